@@ -1,0 +1,73 @@
+#include "scheme_handler.hpp"
+
+#include <libsoup/soup.h>
+
+namespace shell {
+
+SchemeHandler::SchemeHandler(WebKitWebContext* context, Answer answer) : answer_(std::move(answer)) {
+  webkit_web_context_register_uri_scheme(context, kPageScheme, &SchemeHandler::on_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  // Secure and CORS-enabled so that the page's own XMLHttpRequests to the scheme succeed.
+  webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
+}
+
+std::string SchemeHandler::origin() { return std::string(kPageScheme) + "://localhost"; }
+
+std::string SchemeHandler::start_address(const std::string& page) const {
+  if (page == "index.html") return origin() + "/";
+  return origin() + "/" + page;
+}
+
+void SchemeHandler::on_request(WebKitURISchemeRequest* request, gpointer self) {
+  static_cast<SchemeHandler*>(self)->handle(request);
+}
+
+void SchemeHandler::handle(WebKitURISchemeRequest* request) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (!uri) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT, "Bad Request");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+
+  PageRequest page_request;
+  page_request.method = method ? method : "GET";
+  page_request.url = uri;
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    const char* name;
+    const char* value;
+    while (soup_message_headers_iter_next(&iter, &name, &value)) page_request.headers.emplace_back(name, value);
+  }
+
+  PageResponse response = answer_(origin(), page_request);
+
+  // The body lives in a GBytes that the stream owns; no copy of 23 MB twice.
+  auto* body = new std::string(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  const gsize size = g_bytes_get_size(bytes);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+
+  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), response.reason.c_str());
+
+  SoupMessageHeaders* out = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers) {
+    soup_message_headers_append(out, name.c_str(), value.c_str());
+    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0)
+      webkit_uri_scheme_response_set_content_type(reply, value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(reply, out);  // takes ownership
+
+  webkit_uri_scheme_request_finish_with_response(request, reply);
+  g_object_unref(reply);
+}
+
+}  // namespace shell
