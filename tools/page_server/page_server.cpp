@@ -4,6 +4,8 @@
 // loads http://solmerand.localhost/ as the desktop engine would.
 //
 // usage: page_server PORT     (0 picks a free port; the ready line names it)
+//        page_server --list   one line per bundle entry: key, stored bytes,
+//                             decoded bytes, content type (tab-separated)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <optional>
 #include <thread>
 
 #include "lib/bundle.hpp"
@@ -120,7 +123,25 @@ void serve_connection(int fd, const shell::AssetBundle* bundle) {
 
 }  // namespace
 
+int list_bundle() {
+  const shell::AssetBundle bundle = shell::embedded_bundle();
+  for (const shell::BundleEntry& entry : bundle.entries()) {
+    shell::PageRequest request;
+    request.method = "GET";
+    request.url = std::string(kOrigin) + std::string(entry.key);
+    const shell::PageResponse response = shell::answer_page_request(kOrigin, request, bundle);
+    const std::optional<std::string> decoded = bundle.lookup(entry.key);
+    std::string type;
+    for (const auto& [name, value] : response.headers)
+      if (name == "Content-Type") type = value;
+    std::printf("%.*s\t%zu\t%zu\t%s\n", static_cast<int>(entry.key.size()), entry.key.data(), entry.stored_size,
+                decoded ? decoded->size() : 0, type.c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--list") return list_bundle();
   if (argc != 2) {
     std::fprintf(stderr, "usage: page_server PORT\n");
     return 2;
