@@ -72,8 +72,6 @@ class GtkWebViewHost final : public WebViewHost {
     WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
     webkit_settings_set_enable_javascript(settings, config.page_scripts);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
-    if (g_getenv("SOLMERAND_CONSOLE_TO_STDOUT"))  // test aid: the page's console on stdout
-      webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 
     gtk_container_add(GTK_CONTAINER(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), scheme_->start_address(config.page).c_str());
