@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""The real program in a real window, under the X display of the test run
+(xvfb-run). Finds the window by its title and checks what a user sees of it.
+
+usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+PROGRAM = None
+CLOSER = None
+TITLE = "Solmerand Zezuzi - History 2024"
+
+
+def find_windows(timeout=20.0, count=1):
+    """Ids of the visible windows with our exact title, once `count` exist."""
+    deadline = time.monotonic() + timeout
+    found = []
+    while time.monotonic() < deadline:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(TITLE)],
+                             capture_output=True, text=True).stdout
+        found = [int(w) for w in out.split()]
+        if len(found) >= count:
+            return found
+        time.sleep(0.2)
+    return found
+
+
+def window_geometry(window):
+    out = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True).stdout
+    width = int(re.search(r"Width: (\d+)", out).group(1))
+    height = int(re.search(r"Height: (\d+)", out).group(1))
+    return width, height
+
+
+def window_icon_sizes(window):
+    out = subprocess.run(["xprop", "-id", str(window), "_NET_WM_ICON"], capture_output=True, text=True).stdout
+    return re.findall(r"Icon \((\d+) x (\d+)\)", out)
+
+
+def window_pid(window):
+    out = subprocess.run(["xprop", "-id", str(window), "_NET_WM_PID"], capture_output=True, text=True).stdout
+    match = re.search(r"= (\d+)", out)
+    return int(match.group(1)) if match else None
+
+
+def close(window):
+    subprocess.run([CLOSER, str(window)], check=True)
+
+
+def start(args=(), env=None):
+    return subprocess.Popen([PROGRAM, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+
+
+class WindowTest(unittest.TestCase):
+    def tearDown(self):
+        for proc in getattr(self, "procs", []):
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+
+    def launch(self, args=()):
+        proc = start(args)
+        self.procs = getattr(self, "procs", []) + [proc]
+        return proc
+
+    def test_window_has_its_title_size_and_icon_and_closes_with_status_0(self):
+        proc = self.launch()
+        windows = find_windows()
+        self.assertEqual(len(windows), 1, "exactly one window with the title")
+        window = windows[0]
+        self.assertEqual(window_geometry(window), (1024, 768))
+        self.assertIn(("32", "32"), window_icon_sizes(window))
+        time.sleep(3)  # the page has loaded by now: its title must not replace ours
+        self.assertEqual(find_windows(timeout=1), [window])
+        close(window)
+        self.assertEqual(proc.wait(timeout=20), 0)
+
+    def test_closing_while_the_page_still_loads_exits_with_status_0(self):
+        proc = self.launch()
+        windows = find_windows()
+        self.assertTrue(windows)
+        close(windows[0])  # at once: the page's tables are still on their way
+        self.assertEqual(proc.wait(timeout=20), 0)
+
+    def test_two_starts_give_two_windows_and_arguments_change_nothing(self):
+        first = self.launch()
+        second = self.launch(["--help", "--version", "/etc/passwd", "http://example.com/"])
+        windows = find_windows(count=2)
+        self.assertEqual(len(windows), 2)
+        self.assertEqual({window_pid(w) for w in windows}, {first.pid, second.pid})
+        for w in windows:
+            self.assertEqual(window_geometry(w), (1024, 768))
+        for w in windows:
+            close(w)
+        self.assertEqual(first.wait(timeout=20), 0)
+        self.assertEqual(second.wait(timeout=20), 0)
+
+    def test_no_display_is_a_fatal_start_up_failure(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        proc = start(env=env)
+        _, err = proc.communicate(timeout=20)
+        self.assertEqual(proc.returncode, 101)
+        self.assertIn(b"cannot open display", err)
+
+
+if __name__ == "__main__":
+    PROGRAM, CLOSER = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
