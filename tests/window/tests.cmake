@@ -1,6 +1,7 @@
 # The real program in a real window under a virtual X display.
 find_package(X11 REQUIRED)
 add_executable(close_window ${CMAKE_CURRENT_LIST_DIR}/close_window.c)
+set_target_properties(close_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(close_window PRIVATE X11::X11)
 
 add_test(NAME window_real_program

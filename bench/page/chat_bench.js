@@ -1,0 +1,138 @@
+#!/usr/bin/env node
+'use strict';
+// Benchmark of the chat display: our page scripts against the straightforward
+// implementation in ./reference, both on the real data through page_server in
+// headless Chromium, printed side by side.
+//
+//   node bench/page/chat_bench.js [rounds]      (BUILD_DIR defaults to ./build)
+//
+// Each round loads the page once per variant (alternating) and measures:
+//   first drawing  navigation start -> the first chat lines painted
+//   day switch     click on a day button -> the next frame painted, for the
+//                  nine other days and back to 12 (first visit of each day)
+//   day revisit    the same ten clicks again
+//   filter change  location filter to a place on day 12, and back to "-"
+//   JS heap        used JS heap after load and a forced garbage collection
+// Figures are medians over the rounds (day switches: over all clicks).
+const fs = require('node:fs');
+const path = require('node:path');
+const { startServer, launchBrowser } = require('../../tests/browser/lib/harness');
+
+const ROUNDS = Number(process.argv[2] || 3);
+const REFERENCE = path.join(__dirname, 'reference');
+const DAYS = ['13', '14', '15', '16', '17', '18', '19', '20', '21', '12'];
+
+// Installed before the page's scripts: notes when the first chat line has
+// been painted, in ms since navigation start.
+function watchFirstDrawing() {
+  window.__firstDrawn = null;
+  new MutationObserver((changes, observer) => {
+    if (!document.querySelector('#history_chat .chat_message')) return;
+    observer.disconnect();
+    requestAnimationFrame(() => setTimeout(() => { window.__firstDrawn = performance.now(); }, 0));
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// Runs action in the page and resolves to the ms until the next frame after
+// it has been painted (the handler, style, layout and paint).
+function timeInPage(page, action, argument) {
+  return page.evaluate(([source, arg]) => new Promise((resolve) => {
+    const act = new Function('arg', source);
+    const start = performance.now();
+    act(arg);
+    requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
+  }), [action, argument]);
+}
+
+const CLICK_DAY = "document.querySelector('.deck_button[data-day=\"' + arg + '\"]').click();";
+const SET_LOCATION = "const s = document.getElementById('location'); s.value = arg; s.dispatchEvent(new Event('change'));";
+
+async function measure(browser, variant) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  if (variant === 'reference') {
+    for (const name of ['main.js', 'history.js']) {
+      const body = fs.readFileSync(path.join(REFERENCE, name), 'utf8');
+      await context.route(`**/js/${name}`, (route) => route.fulfill({ contentType: 'text/javascript', body }));
+    }
+  }
+  if (process.env.BENCH_DATA_DIR) {
+    for (const name of ['translate', 'locations', 'history']) {
+      const body = fs.readFileSync(path.join(process.env.BENCH_DATA_DIR, `${name}.json`));
+      await context.route(`**/json/${name}.json`, (route) => route.fulfill({ contentType: 'application/json', body }));
+    }
+  }
+  if (process.env.BENCH_DEV_DOC) {
+    const body = fs.readFileSync(process.env.BENCH_DEV_DOC);
+    await context.route(/\/$/, (route) => route.fulfill({ contentType: 'text/html', body }));
+  }
+  await context.addInitScript(watchFirstDrawing);
+  const page = await context.newPage();
+  await page.goto('http://solmerand.localhost/');
+  await page.waitForFunction(() => window.__firstDrawn !== null, null, { timeout: 300000, polling: 50 });
+  const result = { first: await page.evaluate(() => window.__firstDrawn), days: [], revisits: [] };
+
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  result.heap = (await cdp.send('Runtime.getHeapUsage')).usedSize;
+
+  for (const d of DAYS) result.days.push(await timeInPage(page, CLICK_DAY, d));
+  for (const d of DAYS) result.revisits.push(await timeInPage(page, CLICK_DAY, d));
+  result.filterOn = await timeInPage(page, SET_LOCATION, '12');
+  result.filterOff = await timeInPage(page, SET_LOCATION, '0');
+  result.lines = await page.evaluate(() => chat_bar.getContentElement().children.length);
+  await context.close();
+  return result;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+async function main() {
+  const server = await startServer();
+  const browser = await launchBrowser(server.port, ['--js-flags=--expose-gc']);
+  const runs = { ours: [], reference: [] };
+  try {
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const variant of round % 2 ? ['reference', 'ours'] : ['ours', 'reference']) {
+        runs[variant].push(await measure(browser, variant));
+        process.stderr.write('.');
+      }
+    }
+  } finally {
+    process.stderr.write('\n');
+    await browser.close();
+    server.stop();
+  }
+
+  const summary = {};
+  for (const [variant, list] of Object.entries(runs)) {
+    summary[variant] = {
+      first: median(list.map((r) => r.first)),
+      day: median(list.flatMap((r) => r.days)),
+      revisit: median(list.flatMap((r) => r.revisits)),
+      filterOn: median(list.map((r) => r.filterOn)),
+      filterOff: median(list.map((r) => r.filterOff)),
+      heap: median(list.map((r) => r.heap)) / (1024 * 1024),
+    };
+  }
+  const rows = [
+    ['navigation -> first drawn chat (ms)', 'first'],
+    ['day switch, median of 10 days (ms)', 'day'],
+    ['day switch again, median (ms)', 'revisit'],
+    ['filter change: place on day 12 (ms)', 'filterOn'],
+    ['filter change: back to "-" (ms)', 'filterOff'],
+    ['JS heap after load (MiB)', 'heap'],
+  ];
+  console.log(`chat display, ${ROUNDS} round(s), medians`);
+  console.log(`${''.padEnd(38)}${'ours'.padStart(10)}${'reference'.padStart(12)}${'ref/ours'.padStart(10)}`);
+  for (const [label, key] of rows) {
+    const ours = summary.ours[key];
+    const ref = summary.reference[key];
+    console.log(`${label.padEnd(38)}${ours.toFixed(1).padStart(10)}${ref.toFixed(1).padStart(12)}${(ref / ours).toFixed(2).padStart(10)}`);
+  }
+}
+
+main().catch((error) => { console.error(error); process.exit(1); });
