@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libgtest-dev clang libclang-rt-14-dev
   xvfb xdotool x11-utils wmctrl imagemagick
   nodejs npm chromium python3
-  fonts-urw-base35
+  fonts-comfortaa
 )
 
 missing=()
