@@ -46,12 +46,12 @@ G = {
                "the duty roster", "a packet of Woodbines", "a letter", "a tin of biscuits",
                "the enamel jug", "a pair of field glasses", "the logbook", "a coal shovel"],
     "gesture": ["nods", "smiles", "sighs", "shrugs", "frowns", "laughs softly",
-                "raises an eyebrow", "looks up", "salutes", "yawns", "shakes his head",
-                "glances at the clock", "straightens up", "folds her arms"],
+                "raises an eyebrow", "looks up", "salutes", "yawns", "shakes {pos} head",
+                "glances at the clock", "straightens up", "folds {pos} arms"],
     # --- speech --------------------------------------------------------------
     "s_generic": [
         "{greeting}, {addr}.", "{ack}, {addr}.", "Has anyone seen {other}?",
-        "I shall be in {placename} if anybody wants me.", "{exclaim}, what a day.",
+        "I shall be in the {placename} if anybody wants me.", "{exclaim}, what a day.",
         "Is there any more {food} going?", "The weather out there is {weather}.",
         "I feel rather {feeling} today, to be honest.", "Who left {object} here?",
         "{other} was asking for you {time}.", "Do you know where {other} has got to?",
@@ -68,6 +68,8 @@ G = {
         "My brother is a clerk with Smith & Sons in {port}, can you imagine?",
         "Tea & biscuits in the recreation room {time}.", "I have not had a moment to myself since {port}.",
     ],
+    "pudding": ["stewed prunes", "rice pudding", "plum duff", "jam roly-poly", "blancmange",
+                "spotted dick", "tinned peaches"],
     "object2": ["pencil", "comb", "pipe", "gloves", "scarf", "cap", "penknife", "tin mug"],
     "s_ward": [
         "Sister, bed {bed} needs fresh {item}.", "His temperature is down to ninety-nine.",
@@ -94,10 +96,10 @@ G = {
     "s_mess": [
         "Pass the salt, would you?", "The {food} is cold again.", "Is it {food} again tonight?",
         "I would give a week's pay for a decent {food}.", "Who is on the first sitting?",
-        "The stewards say there is {food} for pudding.", "More tea, {addr}?",
+        "The stewards say there is {pudding} for pudding.", "More tea, {addr}?",
         "Mind, that plate is hot.", "I have never eaten so much {food} in my life.",
         "The cook swears it is fresh {food}.", "Save me a seat, I'll be back.",
-        "They say the {food} in {port} is marvellous.", "Not hungry, thank you.",
+        "They say the food in {port} is marvellous.", "Not hungry, thank you.",
     ],
     "s_bridge": [
         "Steer south forty-two west.", "Log reads {knots} knots, sir.",
@@ -174,17 +176,17 @@ G = {
     # --- actions -------------------------------------------------------------
     "a_generic": [
         "{gesture}.", "{gesture} and turns to {other}.", "picks up {object} {adv}.",
-        "puts {object} down on the table.", "looks out of the porthole {adv}.",
-        "hands {object} to {other}.", "sits down heavily.", "walks off towards {placename}.",
-        "comes in from {placename}, rubbing cold hands.", "leans against the wall.",
+        "puts {object} down on the table.", "looks out of the porthole.",
+        "hands {object} to {other}.", "sits down heavily.", "walks off towards the {placename}.",
+        "comes in from the {placename}, rubbing cold hands.", "leans against the wall.",
         "pours a cup of tea and offers it to {other}.", "checks the time.",
-        "lights a cigarette {adv}.", "buttons up the coat against the wind.",
+        "lights a cigarette {adv}.", "buttons up {pos} coat against the wind.",
         "writes something in a notebook.", "listens {adv}.", "waves at {other}.",
-        "steps aside to let {other} pass.", "wipes the sweat from the brow.",
+        "steps aside to let {other} pass.", "wipes the sweat from {pos} brow.",
         "{gesture}, then goes back to work.",
     ],
     "a_ward": [
-        "takes the pulse of the man in bed {bed}.", "changes the dressing on his {body}.",
+        "takes the pulse of the man in bed {bed}.", "changes the dressing on a patient's {body}.",
         "reads the thermometer {adv}.", "tucks in the blanket.",
         "writes the temperatures in the ward book.", "fetches a basin of warm water.",
         "props the patient up on the pillows.", "pulls the screens round bed {bed}.",
@@ -193,13 +195,13 @@ G = {
         "sets out clean {item} on the trolley.", "winces as the bandage comes off.",
     ],
     "a_engine": [
-        "throws another shovel of coal into the furnace.", "wipes his face with a rag.",
+        "throws another shovel of coal into the furnace.", "wipes {pos} face with a rag.",
         "rakes the fire {adv}.", "checks the gauge on number {boiler}.",
         "drinks from the bucket.", "slams the furnace door shut.",
         "hauls a barrow of coal from the bunker.",
     ],
     "a_deck": [
-        "holds on to the rail as the ship rolls.", "turns up his collar.",
+        "holds on to the rail as the ship rolls.", "turns up {pos} collar.",
         "looks at the grey water.", "points at the horizon.", "walks along the promenade.",
         "lights a pipe in the lee of the lifeboat.",
     ],
@@ -287,6 +289,8 @@ def expand(text, ctx, table=G):
                                "my dear", "Corporal", "Padre"])
         if key == "placename":
             return ctx.placename_pick()
+        if key == "pos":
+            return "her" if ctx.speaker.female else "his"
         if key == "bed":
             return str(rng.randint(1, 60))
         if key in ("dlast", "plast", "olast", "nlast"):

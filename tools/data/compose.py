@@ -96,8 +96,9 @@ def long_body(rec, ctx, target, surnames):
 def huge_body(rec, ctx, target, surnames):
     """The longest texts: whole registers pasted into the chat, trimmed to length."""
     rng = ctx.rng
-    lines = ["Copy of the %s, for the record:" % rng.choice(
-        ["deck log", "ward registers", "surgeon's day book", "medical returns"]), ""]
+    lines = [rng.choice(["Papers from the ship's office, copied out for the record:",
+                         "Everything in my despatch case, typed up as promised:",
+                         "For the archive: the log, the ward books and the letters we carried."]), ""]
     while shown_len(lines) < target - 3000:
         part = rng.choice(["log", "report", "letter"])
         room = target - 2500 - shown_len(lines)
@@ -135,13 +136,21 @@ def medium_body(rec, ctx, target, br):
     rng = ctx.rng
     if rec.speaker.russian and rec.special != "gm":
         parts = []
-        while sum(len(p) + 1 for p in parts) < target:
-            parts.append(chat.speech_sentence(ctx))
+        for _ in range(400):
+            if sum(len(p) + 1 for p in parts) >= target:
+                break
+            p = chat.speech_sentence(ctx)
+            if p not in parts:
+                parts.append(p)
         text = " ".join(parts)
     elif rec.special == "gm":
         parts = []
-        while sum(len(p) + 1 for p in parts) < target:
-            parts.append(chat.narration_sentence(ctx))
+        for _ in range(400):
+            if sum(len(p) + 1 for p in parts) >= target:
+                break
+            p = chat.narration_sentence(ctx) if ctx.rng.random() < 0.6 else longtext.prose_sentence(ctx)
+            if p not in parts:
+                parts.append(p)
         text = " ".join(parts)
     else:
         text = longtext.paragraph(ctx, target)

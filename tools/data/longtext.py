@@ -2,9 +2,8 @@
 from chat import expand, G
 
 P = {
-    "opener": ["", "", "For a moment ", "After a while ", "Somewhere aft, ", "Outside, ",
-               "Without a word, ", "Just then ", "All the same, ", "Later, ", "Below decks, ",
-               "By the door, ", "Now and then ", "In the half-light, "],
+    "opener": ["", "", "", "For a moment ", "After a while ", "Just then ", "Later, ",
+               "By the door, ", "Now and then ", "In the half-light, ", "Meanwhile ", "At last "],
     "clause": [
         "the lamp swings on its chain and throws long shadows over the {surface}",
         "the smell of {smell} hangs in the air",
@@ -19,13 +18,27 @@ P = {
         "the {room} is warm and close and smells of {smell}",
         "{someone} stops to listen, then shakes off the thought",
         "a bell rings twice somewhere forward",
+        "the {room} falls quiet for a moment",
         "the light grows {light} as the {daytime} wears on",
         "a kettle begins to sing on the spirit stove",
         "{someone} looks up from {object} and waits",
         "the floor is still wet from the morning scrubbing",
         "the hum of voices drops to a murmur",
-        "it is hard to tell where the grey sea ends and the grey sky begins",
         "a thin draught creeps along the {room} floor",
+    ],
+    "clause_out": [
+        "the wind snatches at coats and caps",
+        "it is hard to tell where the grey sea ends and the grey sky begins",
+        "spray flies up over the rail",
+        "gulls wheel and cry overhead",
+        "{someone} hurries past with {object}",
+        "the light grows {light} as the {daytime} wears on",
+        "a long swell lifts and drops everything in sight",
+        "voices carry strangely over the water",
+        "the cold gets into every bone",
+        "smoke drifts low over the water",
+        "somebody starts to sing and others join in",
+        "{someone} stops to listen, then shakes off the thought",
     ],
     "surface": ["white-painted walls", "rows of cots", "polished brass", "linoleum",
                 "stacked crates", "iron stanchions"],
@@ -111,10 +124,36 @@ P_ALL = dict(G)
 P_ALL.update(P)
 
 
+ROOM_BY_KIND = {"ward": ["ward"], "mess": ["saloon", "mess"], "engine": ["stokehold"],
+                "cabin": ["cabin"], "bridge": ["wheelhouse", "chart room"],
+                "public": ["corridor", "room", "passage"]}
+OUTDOOR = {"deck", "port", "lifeboat", "heroic", "heaven"}
+
+
 def prose_sentence(ctx):
     rng = ctx.rng
-    s = _x(rng.choice(P["opener"]) + rng.choice(P["clause"]), ctx) + "."
+    if ctx.kind in OUTDOOR:
+        clause = rng.choice(P["clause_out"])
+    else:
+        clause = rng.choice(P["clause"])
+    room = rng.choice(ROOM_BY_KIND.get(ctx.kind, ["room"]))
+    s = _x((rng.choice(P["opener"]) + clause).replace("{room}", room), ctx) + "."
     return s[0].upper() + s[1:]
+
+
+SAYS = {".": ["says", "adds", "mutters", "replies", "says quietly", "remarks"],
+        "?": ["asks", "wonders aloud", "asks, frowning"], "!": ["calls", "exclaims", "shouts"]}
+
+
+def speech_beat(ctx, line):
+    """A line of speech, now and then with a tag naming the speaker."""
+    rng = ctx.rng
+    who = ctx.speaker.first.split()[0]
+    if rng.random() < 0.4 and line[-1] in SAYS and line.count(".") <= 1:
+        end = line[-1]
+        inner = line[:-1] + "," if end == "." else line
+        return '"%s" %s %s.' % (inner, who, rng.choice(SAYS[end]))
+    return '"' + line + '"'
 
 
 def paragraph(ctx, target):
@@ -122,16 +161,24 @@ def paragraph(ctx, target):
     rng = ctx.rng
     parts = []
     n = 0
+    last = None
     from chat import speech_sentence, action_sentence
-    while n < target:
+    tries = 0
+    while n < target and tries < 400:
+        tries += 1
         r = rng.random()
-        if r < 0.45:
-            s = prose_sentence(ctx)
-        elif r < 0.8:
-            s = '"' + speech_sentence(ctx) + '"'
+        if r < 0.3 and last != "prose":
+            beat, s = "prose", prose_sentence(ctx)
+        elif r < 0.7 and last != "speech":
+            beat, s = "speech", speech_beat(ctx, speech_sentence(ctx))
+        elif last != "action":
+            beat, s = "action", ctx.speaker.first.split()[0] + " " + action_sentence(ctx)
         else:
-            s = ctx.speaker.first.split()[0] + " " + action_sentence(ctx)
+            continue
+        if s in parts:
+            continue
         parts.append(s)
+        last = beat
         n += len(s) + 1
     return " ".join(parts)
 
@@ -140,8 +187,16 @@ def letter_lines(ctx, target):
     rng = ctx.rng
     lines = [_x(rng.choice(P["l_open"]), ctx), ""]
     n = 0
+    deck = []
+
+    def next_line():
+        if not deck:
+            deck.extend(P["l_line"])
+            rng.shuffle(deck)
+        return _x(deck.pop(), ctx)
+
     while n < target - 80:
-        para = " ".join(_x(rng.choice(P["l_line"]), ctx) for _ in range(rng.randint(2, 5)))
+        para = " ".join(next_line() for _ in range(rng.randint(2, 5)))
         lines.append(para)
         n += len(para) + 8
     lines += ["", _x(rng.choice(P["l_close"]), ctx), ctx.speaker.first.split()[0]]
