@@ -13,6 +13,7 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons"))
 from pngio import encode_png  # noqa: E402
@@ -127,7 +128,13 @@ class Canvas:
             self.px[dst:dst + other.width * 4] = other.px[y * other.width * 4:(y + 1) * other.width * 4]
 
     def png(self):
-        return encode_png(self.width, self.height, bytes(self.px))
+        data = encode_png(self.width, self.height, bytes(self.px))
+        # A tEXt chunk after the header names the tool that drew the image.
+        text = b"Software\0tools/images/make_images.py"
+        chunk = struct.pack(">I", len(text)) + b"tEXt" + text + \
+            struct.pack(">I", zlib.crc32(b"tEXt" + text) & 0xFFFFFFFF)
+        end_of_header = 8 + 12 + 13
+        return data[:end_of_header] + chunk + data[end_of_header:]
 
 
 def coverage(inside, x, y, samples=4):
@@ -465,8 +472,8 @@ def banner_centre():
     mid_x0 = left_x1 + post
     mid_x1 = w - FRAME - outer - post
     right_x0 = mid_x1 + post
-    hull_panel(c, FRAME, left_x1, 21, port_phase=FRAME + 12)
-    hull_panel(c, right_x0, w - FRAME, 22, port_phase=right_x0 + 12)
+    hull_panel(c, FRAME, left_x1, 21, port_phase=FRAME + 30)
+    hull_panel(c, right_x0, w - FRAME, 22, port_phase=right_x0 + 30)
     # Middle panel: plain white with the cross.
     for y in range(FRAME, BANNER_H - FRAME):
         for x in range(mid_x0, mid_x1):
@@ -497,12 +504,13 @@ def banner_centre():
     return c
 
 
-def banner_side():
-    """276px of hull that repeats outwards from the centre piece."""
+def banner_side(seed):
+    """276px of hull that repeats outwards from the centre piece; symmetric, so
+    it serves either side."""
     w = 276
     c = Canvas(w, BANNER_H)
-    hull_panel(c, 0, w, 51, port_phase=23)
-    banner_frame_rows(c, 52)
+    hull_panel(c, 0, w, seed, port_phase=23)
+    banner_frame_rows(c, seed + 1)
     for x in range(11, w, 23):
         rivet(c, x + 0.5, FRAME / 2, 1.8, STEEL)
         rivet(c, x + 0.5, BANNER_H - FRAME / 2, 1.8, STEEL)
@@ -510,16 +518,6 @@ def banner_side():
         c.shade(x, FRAME, 0.7)
         c.shade(x, BANNER_H - FRAME - 1, 1.15)
     return c
-
-
-def mirror(c):
-    out = Canvas(c.width, c.height)
-    for y in range(c.height):
-        for x in range(c.width):
-            i = (y * c.width + x) * 4
-            j = (y * c.width + (c.width - 1 - x)) * 4
-            out.px[j:j + 4] = c.px[i:i + 4]
-    return out
 
 
 # The frame of the list: 936 wide, edges 48 deep, a hole for the 840px panel.
@@ -695,11 +693,10 @@ def main(argv):
     page = argv[1] if len(argv) > 1 else PAGE
     images = os.path.join(page, "images")
     os.makedirs(os.path.join(images, "game"), exist_ok=True)
-    left = banner_side()
     outputs = {
         "images/crew_list.png": banner_centre,
-        "images/crew_list_left.png": lambda: left,
-        "images/crew_list_right.png": lambda: mirror(left),
+        "images/crew_list_left.png": lambda: banner_side(51),
+        "images/crew_list_right.png": lambda: banner_side(53),
         "images/game/deck_button.png": lambda: button_face((232, 214, 170), (206, 184, 136), (70, 52, 30), 101),
         "images/game/deck_button_hover.png": lambda: button_face((150, 150, 92), (112, 112, 62), (48, 46, 22), 102),
         "images/list_bg.png": parchment,
