@@ -6,13 +6,28 @@
 #include <string>
 
 #include "../lib/host.hpp"
+#include "bridge_channel.hpp"
+#include "engine_dialog.hpp"
+#include "gtk_platform.hpp"
 #include "scheme_handler.hpp"
+
+#ifndef SHELL_WEBKIT_HELPERS_DIR
+#error "SHELL_WEBKIT_HELPERS_DIR names the folder of the engine's helper programs"
+#endif
 
 namespace shell {
 namespace {
 
+// Whether the engine's web process can be started from `folder`.
+bool engine_present(const std::string& folder) {
+  const std::string program = folder + "/WebKitWebProcess";
+  return g_file_test(program.c_str(), G_FILE_TEST_IS_EXECUTABLE);
+}
+
 class GtkWebViewHost final : public WebViewHost {
  public:
+  explicit GtkWebViewHost(HostOptions options) : options_(std::move(options)) {}
+
   void start() override {
     if (!gtk_init_check(nullptr, nullptr)) throw HostError("failed to initialise GTK: cannot open display");
   }
@@ -22,9 +37,12 @@ class GtkWebViewHost final : public WebViewHost {
     // The window is made at the loop's first event, as the event loop's ready step.
     g_idle_add_full(G_PRIORITY_HIGH, &GtkWebViewHost::on_ready, this, nullptr);
     gtk_main();
+    platform_.detach();
     if (!failure_.empty()) throw HostError(failure_);
     return 0;
   }
+
+  Platform& platform() override { return platform_; }
 
  private:
   static gboolean on_ready(gpointer self) {
@@ -38,7 +56,27 @@ class GtkWebViewHost final : public WebViewHost {
     return G_SOURCE_REMOVE;
   }
 
+  WebKitWebContext* make_web_context() {
+    if (setup_->profile_folder.empty()) return webkit_web_context_new();
+    // The profile: website data and cache in the application's own folder,
+    // kept from run to run.
+    const std::string data = setup_->profile_folder;
+    const std::string cache = setup_->profile_folder + "/cache";
+    g_mkdir_with_parents(data.c_str(), 0700);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    return context;
+  }
+
   void create_window() {
+    const std::string engine_folder = options_.engine_folder.empty() ? SHELL_WEBKIT_HELPERS_DIR : options_.engine_folder;
+    if (!engine_present(engine_folder)) {
+      show_missing_engine_dialog();
+      throw HostError(kEngineMissing);
+    }
+
     const WindowConfig& config = *setup_->window;
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -50,9 +88,13 @@ class GtkWebViewHost final : public WebViewHost {
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), config.skip_taskbar);
     if (config.centered) gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     set_icon(GTK_WINDOW(window));
-    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }), nullptr);
+    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                       static_cast<GtkWebViewHost*>(self)->platform_.detach();
+                       gtk_main_quit();
+                     }),
+                     this);
 
-    WebKitWebContext* context = webkit_web_context_new();
+    WebKitWebContext* context = make_web_context();
     scheme_ = std::make_unique<SchemeHandler>(context, setup_->answer_page_request);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -63,20 +105,86 @@ class GtkWebViewHost final : public WebViewHost {
       webkit_user_content_manager_add_script(content, script);
       webkit_user_script_unref(script);
     }
+    bridge_ = std::make_unique<BridgeChannel>(content, config.label, SchemeHandler::origin(), *setup_);
 
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(content);
     g_object_unref(context);
+    bridge_->set_view(WEBKIT_WEB_VIEW(view));
 
-    WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
-    webkit_settings_set_enable_javascript(settings, config.page_scripts);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    apply_settings(WEBKIT_WEB_VIEW(view), config);
+    take_drops(window, view);
 
     gtk_container_add(GTK_CONTAINER(window), view);
+    platform_.attach(config.label, GTK_WINDOW(window), WEBKIT_WEB_VIEW(view));
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), scheme_->start_address(config.page).c_str());
     if (config.visible) gtk_widget_show_all(window);
     if (config.focus) gtk_window_present(GTK_WINDOW(window));
+  }
+
+  static void apply_settings(WebKitWebView* view, const WindowConfig& config) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_javascript(settings, config.page_scripts);
+    // No inspector: F12 and the context menu offer none.
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    // No back or forward by swipe.
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    if (g_getenv("SOLMERAND_CONSOLE_TO_STDOUT"))  // test aid: the page's console on stdout
+      webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+    // No zoom: the zoom level is held at 1 whatever asks for another.
+    if (!config.zoom_hotkeys) {
+      g_signal_connect(view, "notify::zoom-level", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
+                         if (webkit_web_view_get_zoom_level(v) != 1.0) webkit_web_view_set_zoom_level(v, 1.0);
+                       }),
+                       nullptr);
+    }
+    // The engine's standard context menu, without an inspector entry.
+    g_signal_connect(view, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                    gpointer) -> gboolean {
+                       GList* items = webkit_context_menu_get_items(menu);
+                       for (GList* l = items; l; l = l->next) {
+                         auto* item = static_cast<WebKitContextMenuItem*>(l->data);
+                         if (webkit_context_menu_item_get_stock_action(item) ==
+                             WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+                           webkit_context_menu_remove(menu, item);
+                           break;
+                         }
+                       }
+                       return FALSE;
+                     }),
+                     nullptr);
+  }
+
+  // Files dropped on the window go to the host, not to the engine: the page
+  // neither opens nor is replaced by them; the drop becomes a shell event.
+  void take_drops(GtkWidget* window, GtkWidget* view) {
+    gtk_drag_dest_unset(view);
+    if (!setup_->window->file_drop_handling) return;
+    gtk_drag_dest_set(window, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
+    gtk_drag_dest_add_uri_targets(window);
+    g_signal_connect(window, "drag-data-received",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint,
+                                    guint, gpointer self) {
+                       auto* host = static_cast<GtkWebViewHost*>(self);
+                       Json paths = Json::array();
+                       if (gchar** uris = gtk_selection_data_get_uris(data)) {
+                         for (gchar** u = uris; *u; ++u) {
+                           if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
+                             paths.push_back(path);
+                             g_free(path);
+                           }
+                         }
+                         g_strfreev(uris);
+                       }
+                       const int scale = gtk_widget_get_scale_factor(widget);
+                       if (host->setup_->report_event)
+                         host->setup_->report_event(
+                             "shell://drag-drop",
+                             {{"paths", paths}, {"position", {{"x", x * scale}, {"y", y * scale}}}});
+                     }),
+                     this);
   }
 
   void set_icon(GtkWindow* window) {
@@ -90,13 +198,18 @@ class GtkWebViewHost final : public WebViewHost {
     g_object_unref(pixbuf);
   }
 
+  HostOptions options_;
   const WindowSetup* setup_ = nullptr;
+  GtkPlatform platform_;
   std::unique_ptr<SchemeHandler> scheme_;
+  std::unique_ptr<BridgeChannel> bridge_;
   std::string failure_;
 };
 
 }  // namespace
 
-std::unique_ptr<WebViewHost> make_platform_host() { return std::make_unique<GtkWebViewHost>(); }
+std::unique_ptr<WebViewHost> make_platform_host(const HostOptions& options) {
+  return std::make_unique<GtkWebViewHost>(options);
+}
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 
 #include "bundle.hpp"
 #include "config.hpp"
+#include "permissions.hpp"
 #include "window_icon.hpp"
 
 namespace shell {
@@ -21,6 +22,7 @@ struct PackageInfo {
 
 struct AppContext {
   AppConfig config;
+  PermissionSet permissions;
   AssetBundle bundle;
   RgbaImage window_icon;
   PackageInfo package;
@@ -28,6 +30,7 @@ struct AppContext {
   std::vector<std::string> document_scripts;
 };
 
-AppContext build_app_context();
+// `call_key` goes into the bridge script of the document scripts.
+AppContext build_app_context(const std::string& call_key = std::string());
 
 }  // namespace shell

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge.hpp"
 #include "config.hpp"
 #include "page_protocol.hpp"
+#include "platform.hpp"
 #include "window_icon.hpp"
 
 namespace shell {
@@ -30,6 +32,23 @@ struct WindowSetup {
   std::function<PageResponse(std::string_view origin, const PageRequest&)> answer_page_request;
   // Added to every document, in order, before the document's own scripts.
   std::vector<std::string> document_scripts;
+  // Carries out one page call: `message` is the text the bridge script sent
+  // on the bridge channel; the host says which window sent it and whether the
+  // sending document is of the application origin, and answers through `reply`.
+  std::function<void(std::string_view message, const std::string& window_label, bool local_page,
+                     const Responder& reply)>
+      handle_call;
+  // Reports a shell event (such as a file dropped on the window) to the page.
+  std::function<void(const std::string& event, const Json& payload)> report_event;
+  // The engine's profile folder (website data and cache); empty for the
+  // engine's own default.
+  std::string profile_folder;
+};
+
+// Choices a platform host is made with.
+struct HostOptions {
+  // Where the web engine's helper programs live; empty for the installed engine.
+  std::string engine_folder;
 };
 
 class WebViewHost {
@@ -43,10 +62,18 @@ class WebViewHost {
   // window is created with its web view at the root of the application
   // origin. Returns the loop's exit status once the last window has closed;
   // throws HostError when creating the window fails.
+  // When the web engine cannot be started, shows the missing-engine dialog
+  // first and then throws HostError with kEngineMissing.
   virtual int run(const WindowSetup& setup) = 0;
+
+  // Window, desktop and engine services for the built-in command groups.
+  // Valid from start() on; used on the loop's thread.
+  virtual Platform& platform() = 0;
 };
 
+inline constexpr const char* kEngineMissing = "Could not find the webview runtime, make sure it is installed";
+
 // The host of the platform this program was built for.
-std::unique_ptr<WebViewHost> make_platform_host();
+std::unique_ptr<WebViewHost> make_platform_host(const HostOptions& options = {});
 
 }  // namespace shell

@@ -1,0 +1,282 @@
+#include "gtk_platform.hpp"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace shell {
+namespace {
+
+MonitorInfo monitor_info(GdkMonitor* monitor) {
+  MonitorInfo info;
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  GdkRectangle geometry, work;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &work);
+  const char* model = gdk_monitor_get_model(monitor);
+  info.name = model ? model : "";
+  info.scale_factor = scale;
+  info.position = {geometry.x * scale, geometry.y * scale};
+  info.size = {geometry.width * scale, geometry.height * scale};
+  info.work_position = {work.x * scale, work.y * scale};
+  info.work_size = {work.width * scale, work.height * scale};
+  return info;
+}
+
+struct DoneBox {
+  PlatformDone done;
+};
+
+}  // namespace
+
+void run_on_main(std::function<void()> task) {
+  auto* box = new std::function<void()>(std::move(task));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      box, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void GtkPlatform::attach(const std::string& label, GtkWindow* window, WebKitWebView* view) {
+  label_ = label;
+  window_ = window;
+  view_ = view;
+}
+
+void GtkPlatform::detach() {
+  window_ = nullptr;
+  view_ = nullptr;
+}
+
+std::vector<std::string> GtkPlatform::window_labels() {
+  if (!window_) return {};
+  return {label_};
+}
+
+std::optional<WindowState> GtkPlatform::window_state(const std::string& label) {
+  if (!window_ || label != label_) return std::nullopt;
+  GtkWidget* widget = GTK_WIDGET(window_);
+  WindowState s;
+  const int scale = gtk_widget_get_scale_factor(widget);
+  s.scale_factor = scale;
+  int width = 0, height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  s.inner_size = {width * scale, height * scale};
+  s.outer_size = s.inner_size;
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  if (gdk) {
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    s.inner_position = {x * scale, y * scale};
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdk, &frame);
+    s.outer_position = {frame.x * scale, frame.y * scale};
+    s.outer_size = {frame.width * scale, frame.height * scale};
+    const GdkWindowState state = gdk_window_get_state(gdk);
+    s.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
+    s.minimized = state & GDK_WINDOW_STATE_ICONIFIED;
+    s.maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
+    s.always_on_top = state & GDK_WINDOW_STATE_ABOVE;
+    if (GdkMonitor* m = gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk)) s.monitor = monitor_info(m);
+  }
+  s.focused = gtk_window_is_active(window_);
+  s.decorated = gtk_window_get_decorated(window_);
+  s.resizable = gtk_window_get_resizable(window_);
+  s.maximizable = s.resizable;
+  s.minimizable = true;
+  s.closable = gtk_window_get_deletable(window_);
+  s.visible = gtk_widget_get_visible(widget);
+  s.enabled = gtk_widget_get_sensitive(widget);
+  const char* title = gtk_window_get_title(window_);
+  s.title = title ? title : "";
+  gboolean dark = FALSE;
+  g_object_get(gtk_widget_get_settings(widget), "gtk-application-prefer-dark-theme", &dark, nullptr);
+  s.theme = dark ? "dark" : "light";
+  return s;
+}
+
+std::vector<MonitorInfo> GtkPlatform::monitors() {
+  std::vector<MonitorInfo> list;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return list;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+    list.push_back(monitor_info(gdk_display_get_monitor(display, i)));
+  return list;
+}
+
+std::optional<MonitorInfo> GtkPlatform::primary_monitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return std::nullopt;
+  return monitor_info(monitor);
+}
+
+std::optional<MonitorInfo> GtkPlatform::monitor_at(Point point) {
+  for (const MonitorInfo& m : monitors()) {
+    if (point.x >= m.position.x && point.y >= m.position.y && point.x < m.position.x + m.size.width &&
+        point.y < m.position.y + m.size.height)
+      return m;
+  }
+  return std::nullopt;
+}
+
+Point GtkPlatform::cursor_position() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return {};
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int x = 0, y = 0;
+  GdkScreen* screen = nullptr;
+  gdk_device_get_position(pointer, &screen, &x, &y);
+  const int scale = window_ ? gtk_widget_get_scale_factor(GTK_WIDGET(window_)) : 1;
+  return {x * scale, y * scale};
+}
+
+bool GtkPlatform::toggle_maximize(const std::string& label) {
+  if (!window_ || label != label_) return false;
+  if (!gtk_window_get_resizable(window_)) return true;
+  if (gtk_window_is_maximized(window_)) gtk_window_unmaximize(window_);
+  else gtk_window_maximize(window_);
+  return true;
+}
+
+std::optional<std::pair<Point, Extent>> GtkPlatform::webview_bounds(const std::string& label) {
+  if (!view_ || label != label_) return std::nullopt;
+  GtkAllocation a;
+  gtk_widget_get_allocation(GTK_WIDGET(view_), &a);
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view_));
+  return std::make_pair(Point{a.x * scale, a.y * scale}, Extent{a.width * scale, a.height * scale});
+}
+
+void GtkPlatform::run_script(const std::string& window_label, const std::string& script) {
+  run_on_main([this, window_label, script] {
+    if (!view_ || window_label != label_) return;
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
+void launch_default_handler(const std::string& uri, PlatformDone done) {
+  auto* box = new DoneBox{std::move(done)};
+  g_app_info_launch_default_for_uri_async(
+      uri.c_str(), nullptr, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<DoneBox> box(static_cast<DoneBox*>(data));
+        GError* error = nullptr;
+        if (g_app_info_launch_default_for_uri_finish(result, &error)) {
+          box->done(std::nullopt);
+        } else {
+          std::string text = error ? error->message : "failed to open";
+          if (error) g_error_free(error);
+          box->done(text);
+        }
+      },
+      box);
+}
+
+void GtkPlatform::open_url(const std::string& url, PlatformDone done) {
+  run_on_main([url, done = std::move(done)]() mutable { launch_default_handler(url, std::move(done)); });
+}
+
+void GtkPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDone done) {
+  std::vector<std::string> uris;
+  std::set<std::string> folders;
+  for (const std::string& path : paths) {
+    GFile* file = g_file_new_for_path(path.c_str());
+    char* uri = g_file_get_uri(file);
+    uris.push_back(uri);
+    g_free(uri);
+    if (GFile* parent = g_file_get_parent(file)) {
+      char* folder = g_file_get_uri(parent);
+      folders.insert(folder);
+      g_free(folder);
+      g_object_unref(parent);
+    }
+    g_object_unref(file);
+  }
+  run_on_main([uris, folders, done = std::move(done)]() mutable {
+    // The freedesktop file manager interface selects the items; without a
+    // file manager on the session bus, open their folders instead.
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus) {
+      GVariantBuilder list;
+      g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
+      for (const std::string& uri : uris) g_variant_builder_add(&list, "s", uri.c_str());
+      GVariant* reply = g_dbus_connection_call_sync(
+          bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+          "ShowItems", g_variant_new("(ass)", &list, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+      g_object_unref(bus);
+      if (reply) {
+        g_variant_unref(reply);
+        done(std::nullopt);
+        return;
+      }
+    }
+    if (error) g_error_free(error);
+    auto remaining = std::make_shared<std::pair<std::size_t, std::optional<std::string>>>(folders.size(), std::nullopt);
+    auto finish = std::make_shared<PlatformDone>(std::move(done));
+    for (const std::string& folder : folders) {
+      launch_default_handler(folder, [remaining, finish](std::optional<std::string> err) {
+        if (err && !remaining->second) remaining->second = err;
+        if (--remaining->first == 0) (*finish)(remaining->second);
+      });
+    }
+  });
+}
+
+std::optional<std::string> GtkPlatform::user_directory(const std::string& kind) {
+  static const std::map<std::string, GUserDirectory> special = {
+      {"desktop", G_USER_DIRECTORY_DESKTOP},   {"document", G_USER_DIRECTORY_DOCUMENTS},
+      {"download", G_USER_DIRECTORY_DOWNLOAD}, {"music", G_USER_DIRECTORY_MUSIC},
+      {"picture", G_USER_DIRECTORY_PICTURES},  {"public", G_USER_DIRECTORY_PUBLIC_SHARE},
+      {"template", G_USER_DIRECTORY_TEMPLATES}, {"video", G_USER_DIRECTORY_VIDEOS}};
+  const char* dir = nullptr;
+  if (kind == "data" || kind == "local_data") dir = g_get_user_data_dir();
+  else if (kind == "cache") dir = g_get_user_cache_dir();
+  else if (kind == "config") dir = g_get_user_config_dir();
+  else if (kind == "home") dir = g_get_home_dir();
+  else if (kind == "runtime") dir = g_get_user_runtime_dir();
+  else if (kind == "temp") dir = g_get_tmp_dir();
+  else if (auto it = special.find(kind); it != special.end()) dir = g_get_user_special_dir(it->second);
+  if (!dir) return std::nullopt;
+  return std::string(dir);
+}
+
+std::optional<RgbaImage> GtkPlatform::decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GError* err = nullptr;
+  if (!gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &err) || !gdk_pixbuf_loader_close(loader, &err)) {
+    *error = err ? err->message : "unknown image format";
+    if (err) g_error_free(err);
+    g_object_unref(loader);
+    return std::nullopt;
+  }
+  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+  if (!pixbuf) {
+    *error = "no image";
+    g_object_unref(loader);
+    return std::nullopt;
+  }
+  GdkPixbuf* rgba = gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
+  RgbaImage image;
+  image.width = gdk_pixbuf_get_width(rgba);
+  image.height = gdk_pixbuf_get_height(rgba);
+  const int stride = gdk_pixbuf_get_rowstride(rgba);
+  const guchar* pixels = gdk_pixbuf_read_pixels(rgba);
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  for (int row = 0; row < image.height; ++row)
+    std::memcpy(image.rgba.data() + static_cast<std::size_t>(row) * image.width * 4, pixels + row * stride,
+                static_cast<std::size_t>(image.width) * 4);
+  g_object_unref(rgba);
+  g_object_unref(loader);
+  return image;
+}
+
+}  // namespace shell

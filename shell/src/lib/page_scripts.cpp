@@ -1,0 +1,175 @@
+#include "page_scripts.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+namespace {
+
+// The page side of the bridge. Everything it needs is captured before any
+// page script runs, so a page cannot read the key or re-route the channel.
+// A call travels as one JSON text: key, the document's origin, command and
+// payload (JSON text, or bytes as numbers); the answer comes back as JSON
+// text {ok, value}.
+const char* kBridgeScript = R"JS((function () {
+  "use strict";
+  var key = __KEY__;
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers[__CHANNEL__];
+  if (!channel) return;
+  var post = channel.postMessage.bind(channel);
+  var stringify = JSON.stringify, parse = JSON.parse, from = Array.from;
+  var U8 = Uint8Array, AB = ArrayBuffer, isView = ArrayBuffer.isView;
+  var origin = window.location.protocol + "//" + window.location.host;
+  function payloadOf(args) {
+    if (args instanceof AB) return { kind: "bytes", data: from(new U8(args)) };
+    if (isView(args)) return { kind: "bytes", data: from(new U8(args.buffer, args.byteOffset, args.byteLength)) };
+    var text = stringify(args === undefined ? {} : args);
+    return { kind: "json", data: text === undefined ? "null" : text };
+  }
+  function invoke(command, args) {
+    var message;
+    try {
+      message = stringify({ key: key, origin: origin, command: String(command), payload: payloadOf(args) });
+    } catch (e) {
+      return Promise.reject(String(e));
+    }
+    return post(message).then(function (answer) {
+      var reply = parse(answer);
+      if (reply.ok) return reply.value;
+      throw reply.value;
+    });
+  }
+  var callbacks = new Map();
+  var nextCallback = 1;
+  function transformCallback(fn, once) {
+    var id = nextCallback++;
+    callbacks.set(id, function (message) {
+      if (once) callbacks.delete(id);
+      fn(message);
+    });
+    return id;
+  }
+  Object.defineProperty(window, "__SHELL__", {
+    value: { invoke: invoke, transformCallback: transformCallback },
+    writable: false, configurable: false, enumerable: false
+  });
+  Object.defineProperty(window, "__SHELL_EVENTS__", {
+    value: Object.freeze({
+      deliver: function (id, message) {
+        var fn = callbacks.get(id);
+        if (fn) fn(message);
+      },
+      forget: function (id) { callbacks.delete(id); }
+    }),
+    writable: false, configurable: false, enumerable: false
+  });
+})();
+)JS";
+
+// The link opener's three page functions.
+const char* kOpenerScript = R"JS((function () {
+  "use strict";
+  var shell = window.__SHELL__;
+  if (!shell) return;
+  var invoke = shell.invoke;
+  Object.defineProperty(shell, "opener", {
+    value: Object.freeze({
+      openUrl: function (url, openWith) { return invoke("plugin:opener|open_url", { url: url, with: openWith }); },
+      openPath: function (path, openWith) { return invoke("plugin:opener|open_path", { path: path, with: openWith }); },
+      revealItemInDir: function (paths) { return invoke("plugin:opener|reveal_item_in_dir", { paths: paths }); }
+    }),
+    writable: false, configurable: false, enumerable: true
+  });
+})();
+)JS";
+
+// The shell core's own page functions for events and windows.
+const char* kEventsScript = R"JS((function () {
+  "use strict";
+  var shell = window.__SHELL__;
+  if (!shell) return;
+  var invoke = shell.invoke;
+  Object.defineProperty(shell, "event", {
+    value: Object.freeze({
+      listen: function (event, handler) {
+        var callback = shell.transformCallback(handler, false);
+        return invoke("plugin:event|listen", { event: event, handler: callback }).then(function (eventId) {
+          return function () {
+            window.__SHELL_EVENTS__.forget(callback);
+            return invoke("plugin:event|unlisten", { event: event, eventId: eventId });
+          };
+        });
+      },
+      emit: function (event, payload) { return invoke("plugin:event|emit", { event: event, payload: payload }); },
+      emitTo: function (target, event, payload) {
+        return invoke("plugin:event|emit_to", { target: target, event: event, payload: payload });
+      }
+    }),
+    writable: false, configurable: false, enumerable: true
+  });
+  Object.defineProperty(shell, "window", {
+    value: Object.freeze({
+      title: function () { return invoke("plugin:window|title", {}); },
+      innerSize: function () { return invoke("plugin:window|inner_size", {}); },
+      toggleMaximize: function () { return invoke("plugin:window|internal_toggle_maximize", {}); }
+    }),
+    writable: false, configurable: false, enumerable: true
+  });
+})();
+)JS";
+
+// Turns qualifying clicks on links out of the application into an open-URL
+// call: bubbling click on the window, primary button without Meta or Alt,
+// nearest anchor in the composed path, target "_blank" or Ctrl or Shift,
+// another origin, and only http:, https:, mailto: and tel:.
+const char* kLinkClickScript = R"JS((function () {
+  "use strict";
+  var shell = window.__SHELL__;
+  if (!shell) return;
+  var invoke = shell.invoke;
+  var schemes = ["http:", "https:", "mailto:", "tel:"];
+  window.addEventListener("click", function (event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    var path = typeof event.composedPath === "function" ? event.composedPath() : [];
+    var anchor = null;
+    for (var i = 0; i < path.length; i++) {
+      var node = path[i];
+      if (node && typeof node.nodeName === "string" && node.nodeName.toUpperCase() === "A") {
+        anchor = node;
+        break;
+      }
+    }
+    if (!anchor || !anchor.href) return;
+    if (!(anchor.target === "_blank" || event.ctrlKey || event.shiftKey)) return;
+    var url;
+    try { url = new URL(anchor.href); } catch (e) { return; }
+    if (url.origin === window.location.origin) return;
+    if (schemes.indexOf(url.protocol) < 0) return;
+    event.preventDefault();
+    invoke("plugin:opener|open_url", { url: anchor.href });
+  });
+})();
+)JS";
+
+// Closes the interface object once every script has added its part.
+const char* kSealScript = R"JS((function () { if (window.__SHELL__) Object.freeze(window.__SHELL__); })();
+)JS";
+
+std::string replace(std::string text, const std::string& what, const std::string& with) {
+  const std::size_t at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> make_document_scripts(const std::string& call_key, bool intercept_link_clicks) {
+  std::string bridge = replace(kBridgeScript, "__KEY__", nlohmann::json(call_key).dump());
+  bridge = replace(bridge, "__CHANNEL__", nlohmann::json(kBridgeChannel).dump());
+  std::vector<std::string> scripts = {bridge, kOpenerScript, kEventsScript};
+  if (intercept_link_clicks) scripts.push_back(kLinkClickScript);
+  scripts.push_back(kSealScript);
+  return scripts;
+}
+
+}  // namespace shell

@@ -1,0 +1,14 @@
+# The shell in the real web view under Xvfb: a test host built from the
+# shipped core and GTK backend (never installed) loads a test page and
+# reports on stdout; a driver script runs it and checks what it reports.
+add_executable(shell_test_host ${CMAKE_CURRENT_LIST_DIR}/shell_test_host.cpp)
+target_compile_options(shell_test_host PRIVATE ${OUR_WARNINGS})
+target_link_libraries(shell_test_host PRIVATE "$<LINK_GROUP:RESCAN,shell_core,shell_gtk>" page_bundle window_icon)
+
+foreach(case bridge)
+  add_test(NAME shell.${case}
+           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                   ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/shell_cases.py ${case}
+                   --host $<TARGET_FILE:shell_test_host> --program $<TARGET_FILE:solmerand_vuvezo_history_offline>)
+  set_tests_properties(shell.${case} PROPERTIES RUN_SERIAL TRUE)
+endforeach()
