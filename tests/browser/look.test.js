@@ -79,6 +79,45 @@ test('style sheets, scripts and icon arrive with their types and the style sheet
   await close(page);
 });
 
+test('effective values that the boxes alone do not show', async (t) => {
+  const { page } = await openPage();
+  const cases = [
+    // selector, property, computed value
+    ['body', 'backgroundImage', `url("${session.origin}/images/background.png")`],
+    ['body', 'backgroundRepeat', 'no-repeat'],
+    ['body', 'backgroundPosition', '50% 0%'],
+    ['body', 'backgroundAttachment', 'fixed'],
+    ['body', 'backgroundSize', 'cover'],  // after the shorthand, which would reset it
+    ['body', 'fontSize', '12px'],
+    ['body', 'color', 'rgb(0, 0, 0)'],
+    ['.crew_img_left', 'backgroundPosition', '100% 0px'],
+    ['.crew_img_left', 'backgroundRepeat', 'repeat'],
+    ['.crew_list_border_left', 'backgroundSize', '100% 100%'],
+    ['.players_list', 'backgroundSize', '100% 100%'],
+    ['.content_list', 'textAlign', 'center'],
+    ['.deck_button', 'lineHeight', '50px'],
+    ['.deck_button', 'textAlign', 'center'],
+    ['.deck_button', 'backgroundSize', '100% 100%'],
+    ['.deck_button', 'borderTopStyle', 'none'],
+    ['.register_table td', 'textAlign', 'right'],
+    ['hr', 'width', '300px'],
+    ['#history_chat', 'textAlign', 'left'],
+    ['#error', 'display', 'none'],
+    ['#error', 'position', 'fixed'],
+    ['#error', 'zIndex', '999999999'],
+    ['#error_text', 'textAlign', 'center'],
+    ['#error_text', 'marginTop', '20px'],
+    ['#error_close', 'display', 'none'],
+    ['#error_close', 'zIndex', '99999'],
+  ];
+  for (const [selector, property, value] of cases) {
+    await t.test(`${selector} ${property}`, async () => {
+      assert.equal(await page.$eval(selector, (e, p) => getComputedStyle(e)[p], property), value);
+    });
+  }
+  await close(page);
+});
+
 test('the page font loads and covers Latin, Cyrillic and the numero sign', async (t) => {
   const { page } = await openPage();
   const faces = await page.evaluate(() => [...document.fonts].map((f) => [f.family, f.status]));

@@ -705,11 +705,19 @@ def main(argv):
     for name, image in list_borders().items():
         outputs["images/" + name] = (lambda i=image: i)
     for name, draw in outputs.items():
-        with open(os.path.join(page, name), "wb") as f:
-            f.write(draw().png())
-    with open(os.path.join(page, "favicon.ico"), "wb") as f:
-        f.write(favicon())
+        write_file(os.path.join(page, name), draw().png())
+    write_file(os.path.join(page, "favicon.ico"), favicon())
     return 0
+
+
+def write_file(path, data):
+    """Replaces the file in one step, so that a build running meanwhile never
+    picks up half an image (the bundler skips dotfiles such as the temporary one)."""
+    folder, name = os.path.split(path)
+    tmp = os.path.join(folder, "." + name + ".tmp")
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
 
 
 if __name__ == "__main__":

@@ -144,7 +144,8 @@ def main(argv=None):
         print(f"make_index_html: {error}", file=sys.stderr)
         return 1
     text = document(places, players)
-    tmp = out + ".tmp"
+    folder, name = os.path.split(os.path.abspath(out))
+    tmp = os.path.join(folder, "." + name + ".tmp")  # a dotfile: the bundler skips it
     with open(tmp, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
     os.replace(tmp, out)
