@@ -13,7 +13,10 @@ import os
 import subprocess
 import sys
 import tempfile
+import queue
+import shutil
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGES = os.path.join(HERE, "pages")
@@ -63,6 +66,224 @@ def outcome(reports, name):
     return None if item is None else (item["outcome"], item.get("value"))
 
 
+class RunningHost:
+    """The test host running in the background; its REPORT lines arrive in a queue."""
+
+    def __init__(self, host, page, extra=()):
+        self.proc = subprocess.Popen([host, "--page", os.path.join(PAGES, page), *extra], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        self.reports = queue.Queue()
+        self.stderr = []
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=lambda: self.stderr.extend(self.proc.stderr), daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            if line.startswith("REPORT "):
+                self.reports.put(json.loads(line[len("REPORT "):]))
+        self.reports.put(None)
+
+    def next_report(self, limit=60):
+        """The next report; None once the host has ended (or nothing came for `limit` seconds)."""
+        try:
+            return self.reports.get(timeout=limit)
+        except queue.Empty:
+            return None
+
+    def wait_for(self, name, limit=60):
+        while True:
+            item = self.next_report(limit)
+            if item is None or item.get("name") == name:
+                return item
+
+    def finish(self):
+        try:
+            return self.proc.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            return self.proc.wait()
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, check=False).stdout.strip()
+
+
+def window_id(title, limit=60):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        found = xdotool("search", "--name", title)
+        if found:
+            return found.split()[0]
+        time.sleep(0.2)
+    return None
+
+
+def install_recorder(home):
+    """Registers a default handler for http, https, mailto and tel in the test's own XDG folders: a
+    script that appends the address it is given to a file."""
+    record = os.path.join(home, "opened.txt")
+    script = os.path.join(home, "record.sh")
+    with open(script, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> {record}\n")
+    os.chmod(script, 0o755)
+    apps = os.path.join(os.environ["XDG_DATA_HOME"], "applications")
+    os.makedirs(apps, exist_ok=True)
+    schemes = ["http", "https", "mailto", "tel"]
+    with open(os.path.join(apps, "recorder.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + script + " %u\nMimeType=" +
+                "".join(f"x-scheme-handler/{s};" for s in schemes) + "\n")
+    os.makedirs(os.environ["XDG_CONFIG_HOME"], exist_ok=True)
+    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\n" + "".join(f"x-scheme-handler/{s}=recorder.desktop\n" for s in schemes))
+    return record
+
+
+def recorded(record, expected_count, limit=30):
+    """The addresses the default handler was given, once `expected_count` have arrived (or the limit passed)."""
+    deadline = time.monotonic() + limit
+    lines = []
+    while time.monotonic() < deadline:
+        if os.path.exists(record):
+            with open(record) as f:
+                lines = f.read().split()
+            if len(lines) >= expected_count:
+                break
+        time.sleep(0.2)
+    return lines
+
+
+def case_links(args):
+    record = install_recorder(args.home)
+    with page_server() as foreign:
+        host = RunningHost(args.host, "links.html", extra=["--param", foreign])
+        scope = {}
+        ready = None
+        while ready is None:
+            item = host.next_report()
+            if item is None:
+                break
+            if item["name"].startswith("scope_"):
+                scope[item["name"]] = (item["outcome"], item["value"])
+            if item["name"] == "ready":
+                ready = item
+        check("the page got ready", ready is not None, True)
+        if ready is None:
+            host.finish()
+            return
+        check("scope: file", scope.get("scope_file"), ("error", "Not allowed to open url file:///etc/passwd"))
+        check("scope: data", scope.get("scope_data"), ("error", "Not allowed to open url data:text/plain,hi"))
+        check("scope: javascript", scope.get("scope_javascript"),
+              ("error", "Not allowed to open url javascript:alert(1)"))
+        check("scope: a program", scope.get("scope_program"),
+              ("error", "Not allowed to open url https://example.org/prog with firefox"))
+
+        win = window_id("Solmerand Zezuzi - History 2024")
+        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", win).split())
+        left, top = int(geometry["X"]), int(geometry["Y"])
+        boxes = ready["boxes"]
+        # (link, modifiers, button, intercepted). X reports the Windows key as Super, which page
+        # script never sees as Meta; Meta_L is the key that sets metaKey here.
+        clicks = [("ctrl", ["ctrl"], 1, True), ("shift", ["shift"], 1, True), ("image", [], 1, True),
+                  ("middle", [], 2, False), ("alt", ["alt"], 1, False), ("meta", ["Meta_L"], 1, False),
+                  ("same", [], 1, False), ("file", [], 1, False), ("javascript", [], 1, False),
+                  ("prevented", [], 1, True), ("mailto", [], 1, True)]
+        for link, modifiers, button, intercepted in clicks:
+            box = boxes[link]
+            xdotool("mousemove", str(left + box["x"]), str(top + box["y"]))
+            for key in modifiers:
+                xdotool("keydown", key)
+            xdotool("click", str(button))
+            for key in modifiers:
+                xdotool("keyup", key)
+            seen = host.wait_for("click")
+            check(f"{link}: the click reached the page", seen and seen["id"], link)
+            if seen and link != "prevented":
+                check(f"{link}: intercepted", seen["prevented"], intercepted)
+        # A plain click without a target: the window follows the link to the other origin's page.
+        box = boxes["plain"]
+        xdotool("mousemove", str(left + box["x"]), str(top + box["y"]))
+        xdotool("click", "1")
+        seen = host.wait_for("click")
+        check("plain: not intercepted", seen and seen["prevented"], False)
+        arrived = host.wait_for("foreign_title")
+        check("plain: the window shows the other page, which gets no shell command",
+              arrived and (arrived["outcome"], arrived["value"]),
+              ("error", "Command plugin:window|title not allowed by ACL"))
+        host.finish()
+    opened = recorded(record, 4)
+    check("the default handler got exactly the intercepted links", sorted(opened),
+          sorted(["https://example.org/ctrl", "https://example.org/shift", "https://example.org/image",
+                  "mailto:reader@example.org"]))
+
+
+def case_settings(args):
+    host = RunningHost(args.host, "settings.html")
+    ready = host.wait_for("ready")
+    check("the page got ready", ready is not None, True)
+    if ready is None:
+        host.finish()
+        return
+    title = "Solmerand Zezuzi - History 2024"
+    win = window_id(title)
+    check("the window keeps its title after the page has loaded", xdotool("getwindowname", win), title)
+    check("the document has a title of its own", ready["title"], "settings test")
+    xdotool("windowfocus", "--sync", win)
+    geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", win).split())
+    xdotool("mousemove", str(int(geometry["X"]) + 200), str(int(geometry["Y"]) + 200))
+    # Zoom attempts: Ctrl with the wheel, Ctrl with plus, equals and minus; then F12 for the inspector.
+    xdotool("keydown", "ctrl")
+    for _ in range(3):
+        xdotool("click", "4")
+    xdotool("keyup", "ctrl")
+    for keys in ["ctrl+plus", "ctrl+equal", "ctrl+KP_Add", "ctrl+plus", "F12", "ctrl+shift+i"]:
+        xdotool("key", "--window", win, keys)
+    xdotool("key", "--window", win, "m")
+    after = host.wait_for("measure")
+    check("no zoom and no inspector: the view's size in CSS pixels",
+          after and (after["width"], after["height"], after["ratio"]),
+          (ready["width"], ready["height"], ready["ratio"]))
+    check("no inspector window", xdotool("search", "--name", "Inspector"), "")
+    xdotool("key", "--window", win, "q")
+    check("closing the window ends the run with status 0", host.finish(), 0)
+
+
+def case_profile(args):
+    folder = os.path.join(os.environ["XDG_DATA_HOME"], "org.solmerand.history")
+    status, reports, _ = run_host(args.host, "profile.html", extra=["--param", "first"])
+    check("first run: exit status", status, 0)
+    check("first run: nothing stored before", outcome_before(reports), None)
+    check("the profile folder exists after a run", os.path.isdir(folder) and bool(os.listdir(folder)), True)
+    status, reports, _ = run_host(args.host, "profile.html", extra=["--param", "second"])
+    check("second run: exit status", status, 0)
+    check("second run finds what the first stored", outcome_before(reports), "first")
+
+
+def outcome_before(reports):
+    item = reports.get("profile")
+    return item and item.get("before")
+
+
+def case_missing_engine(args):
+    record = install_recorder(args.home)
+    host = RunningHost(args.host, "settings.html", extra=["--engine-folder", os.path.join(args.home, "no-engine")])
+    win = window_id("^Error$")
+    check("the dialog is shown", win is not None, True)
+    if win:
+        xdotool("windowfocus", "--sync", win)
+        # To the link and open it; the dialog stays.
+        xdotool("key", "--window", win, "Tab")
+        xdotool("key", "--window", win, "Return")
+        check("the link opens in the default browser", recorded(record, 1), ["https://webkitgtk.org/"])
+        check("the dialog stays after the link", window_id("^Error$", limit=5) is not None, True)
+        xdotool("key", "--window", win, "Escape")
+    status = host.finish()
+    check("exit status", status, 101)
+    stderr = "".join(host.stderr)
+    check("the failure text", "Failed to setup app: Could not find the webview runtime, make sure it is installed" in stderr,
+          True)
+    check("no page window was made", window_id("Solmerand Zezuzi - History 2024", limit=1), None)
+
+
 def case_bridge(args):
     with page_server() as foreign:
         status, reports, stderr = run_host(args.host, "bridge.html", extra=["--param", foreign])
@@ -93,7 +314,8 @@ def case_bridge(args):
           ("ok", "Hello, far! You've been greeted from C++!"))
 
 
-CASES = {"bridge": case_bridge}
+CASES = {"bridge": case_bridge, "links": case_links, "settings": case_settings, "profile": case_profile,
+         "missing_engine": case_missing_engine}
 
 
 def main():

@@ -6,8 +6,11 @@
 //
 // The page's folder is served under /test/. The page reports through two
 // extra commands: "test_report" (one line "REPORT <json>" on stdout) and
-// "test_exit" (ends the process with the given status); "test_param"
+// "test_exit" (ends the process with the given status); "test_close"
+// (closes the window, which ends the loop); "test_param"
 // answers the text given with --param (an address the page goes on to, say).
+#include <gtk/gtk.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +76,13 @@ int main(int argc, char** argv) {
     }
     if (call.command == "test_param") {
       reply.resolve(param);
+      return true;
+    }
+    if (call.command == "test_close") {  // the window's own close path, as a user's close would
+      reply.resolve(nullptr);
+      GList* windows = gtk_window_list_toplevels();
+      for (GList* w = windows; w; w = w->next) gtk_window_close(GTK_WINDOW(w->data));
+      g_list_free(windows);
       return true;
     }
     if (call.command == "test_exit") {

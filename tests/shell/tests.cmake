@@ -5,7 +5,7 @@ add_executable(shell_test_host ${CMAKE_CURRENT_LIST_DIR}/shell_test_host.cpp)
 target_compile_options(shell_test_host PRIVATE ${OUR_WARNINGS})
 target_link_libraries(shell_test_host PRIVATE "$<LINK_GROUP:RESCAN,shell_core,shell_gtk>" page_bundle window_icon)
 
-foreach(case bridge)
+foreach(case bridge links settings profile missing_engine)
   add_test(NAME shell.${case}
            COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
                    ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/shell_cases.py ${case}
