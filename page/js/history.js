@@ -118,17 +118,30 @@ function BuildLocationLabels() {
     return labels;
 }
 
-// The markup of a chat line's inner block, which goes inside the wrapper div.
-function ChatLineMarkup(entry, time, labels) {
+// A chat line's markup: the inner block and the br that go inside the
+// wrapper div. `plain` tells whether the line's texts hold no markup but
+// entities and "<br>", so that the markup of several such lines, each in its
+// wrapper, can be read in one piece and yields the same elements as reading
+// each line on its own.
+function ChatLine(entry, time, labels) {
     var instant = new Date(HISTORY_BASE_MS + Number(time) * 1000);
     var clock = pad(instant.getUTCHours()) + ':' + pad(instant.getUTCMinutes()) + ':' + pad(instant.getUTCSeconds());
     var label = labels.get(IdKey(entry.locationId));
+    if (label === undefined) label = '';
+    var color = String(entry.color);
+    var name = String(entry.name);
     var message = String(entry.message);
     var action = message.indexOf('/me ');
     var said = action >= 0 ? ' ' + message.slice(action + 4) : ': ' + message;
-    return '<div class="chat_message" style="color: ' + entry.color + ';">(' +
-        (label === undefined ? '' : label) + ', ' + clock + ') <span class="chat_name">' +
-        entry.name + '</span>' + said + '</div><br>';
+    return {
+        markup: '<div class="chat_message" style="color: ' + color + ';">(' + label + ', ' + clock +
+            ') <span class="chat_name">' + name + '</span>' + said + '</div><br>',
+        plain: !/["<>&]/.test(color) && PlainText(label) && PlainText(name) && PlainText(said),
+    };
+}
+
+function PlainText(text) {
+    return text.indexOf('<') < 0 || text.replace(/<br>/g, '').indexOf('<') < 0;
 }
 
 // What the history table yields, worked out once per table: which records
@@ -141,13 +154,15 @@ function DayOfRecord(record) {
 }
 
 function DayLines(cache, entries, indices) {
-    var lines = { location: [], player: [], markup: [] };
+    var lines = { location: [], player: [], markup: [], plain: true };
     for (var i = 0; i < indices.length; i++) {
         var record = history[indices[i]];
         var entry = entries ? entries[i] : ParseChatEntry(record);
         lines.location.push(IdKey(entry.locationId));
         lines.player.push(IdKey(entry.id));
-        lines.markup.push(ChatLineMarkup(entry, record.time, cache.labels));
+        var line = ChatLine(entry, record.time, cache.labels);
+        lines.markup.push(line.markup);
+        if (!line.plain) lines.plain = false;
     }
     return lines;
 }
@@ -211,16 +226,32 @@ function ShowHistory(day, location, player) {
         var player_on = Number(player_player) > 0;
         var location_key = IdKey(location);
         var player_key = IdKey(player);
-        var fragment = document.createDocumentFragment();
+        var shown = [];
         for (var i = 0; i < lines.markup.length; i++) {
             if (location_on && (location_key === null || lines.location[i] !== location_key)) continue;
             if (player_on && (player_key === null || lines.player[i] !== player_key)) continue;
-            var wrapper = document.createElement('div');
-            wrapper.className = 'chat_message';
-            wrapper.innerHTML = lines.markup[i];
-            fragment.appendChild(wrapper);
+            shown.push(lines.markup[i]);
         }
-        content.appendChild(fragment);
+        InsertChatLines(content, shown, lines.plain);
     }
     console.log(cache.rejected.length);
+}
+
+// Fills the emptied content element with one wrapper div per line markup,
+// in one insertion. Lines of plain texts are read as one piece of markup;
+// otherwise each wrapper reads its own line, off the document.
+function InsertChatLines(content, markups, plain) {
+    if (markups.length === 0) return;
+    if (plain) {
+        content.innerHTML = '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>';
+        return;
+    }
+    var fragment = document.createDocumentFragment();
+    for (var i = 0; i < markups.length; i++) {
+        var wrapper = document.createElement('div');
+        wrapper.className = 'chat_message';
+        wrapper.innerHTML = markups[i];
+        fragment.appendChild(wrapper);
+    }
+    content.appendChild(fragment);
 }
