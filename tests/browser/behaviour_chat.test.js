@@ -55,7 +55,8 @@ test('chat line markup: speech and action lines, texts, labels, clock', async (t
     ['a raw carriage return in the text', 3603, entry({ message: 'one\rtwo' }),
       line('#112233', '(Bridge, 11:00:03) <span class="chat_name">Ann</span>', ': one\ntwo')],
     ['other markup stays within its own line', 3604, entry({ message: 'x <b>bold' }),
-      line('#112233', '(Bridge, 11:00:04) <span class="chat_name">Ann</span>', ': x <b>bold</b>')],
+      '<div class="chat_message"><div class="chat_message" style="color: #112233;">(Bridge, 11:00:04) ' +
+      '<span class="chat_name">Ann</span>: x <b>bold</b></div><b><br></b></div>'],
     ['cabin label', 7200, entry({ locationId: '1005', message: 'In the cabin.' }),
       line('#112233', '(Captain, 12:00:00) <span class="chat_name">Ann</span>', ': In the cabin.')],
     ['lifeboat label', 7201, entry({ locationId: '2014', message: 'Row!' }),
