@@ -4,12 +4,15 @@
 // implementation in ./reference, both on the real data through page_server in
 // headless Chromium, printed side by side.
 //
-//   node bench/page/chat_bench.js [rounds]      (BUILD_DIR defaults to ./build)
+//   node bench/page/chat_bench.js [rounds]      (BUILD_DIR defaults to ./build;
+//                                                BENCH_DATA_DIR=dir serves the
+//                                                three tables from dir instead)
 //
 // Each round loads the page once per variant (alternating) and measures:
 //   first drawing  navigation start -> the first chat lines painted
-//   day switch     click on a day button -> the next frame painted, for the
-//                  nine other days and back to 12 (first visit of each day)
+//   day switch     click on a day button, for the nine other days and back
+//                  to 12 (first visit of each day): until the handler has
+//                  returned, and until the next frame has been painted
 //   day revisit    the same ten clicks again
 //   filter change  location filter to a place on day 12, and back to "-"
 //   JS heap        used JS heap after load and a forced garbage collection
@@ -33,14 +36,16 @@ function watchFirstDrawing() {
   }).observe(document, { childList: true, subtree: true });
 }
 
-// Runs action in the page and resolves to the ms until the next frame after
-// it has been painted (the handler, style, layout and paint).
+// Runs action in the page and resolves to { script, frame }: the ms until the
+// page's handler has returned, and until the next frame after it has been
+// painted (the handler, then the engine's style, layout and paint).
 function timeInPage(page, action, argument) {
   return page.evaluate(([source, arg]) => new Promise((resolve) => {
     const act = new Function('arg', source);
     const start = performance.now();
     act(arg);
-    requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
+    const script = performance.now() - start;
+    requestAnimationFrame(() => setTimeout(() => resolve({ script, frame: performance.now() - start }), 0));
   }), [action, argument]);
 }
 
@@ -61,10 +66,6 @@ async function measure(browser, variant) {
       await context.route(`**/json/${name}.json`, (route) => route.fulfill({ contentType: 'application/json', body }));
     }
   }
-  if (process.env.BENCH_DEV_DOC) {
-    const body = fs.readFileSync(process.env.BENCH_DEV_DOC);
-    await context.route(/\/$/, (route) => route.fulfill({ contentType: 'text/html', body }));
-  }
   await context.addInitScript(watchFirstDrawing);
   const page = await context.newPage();
   await page.goto('http://solmerand.localhost/');
@@ -79,7 +80,6 @@ async function measure(browser, variant) {
   for (const d of DAYS) result.revisits.push(await timeInPage(page, CLICK_DAY, d));
   result.filterOn = await timeInPage(page, SET_LOCATION, '12');
   result.filterOff = await timeInPage(page, SET_LOCATION, '0');
-  result.lines = await page.evaluate(() => chat_bar.getContentElement().children.length);
   await context.close();
   return result;
 }
@@ -109,29 +109,41 @@ async function main() {
 
   const summary = {};
   for (const [variant, list] of Object.entries(runs)) {
+    const timed = (pick) => ({
+      script: median(list.flatMap(pick).map((x) => x.script)),
+      frame: median(list.flatMap(pick).map((x) => x.frame)),
+    });
+    const day = timed((r) => r.days);
+    const revisit = timed((r) => r.revisits);
+    const filterOn = timed((r) => [r.filterOn]);
+    const filterOff = timed((r) => [r.filterOff]);
     summary[variant] = {
       first: median(list.map((r) => r.first)),
-      day: median(list.flatMap((r) => r.days)),
-      revisit: median(list.flatMap((r) => r.revisits)),
-      filterOn: median(list.map((r) => r.filterOn)),
-      filterOff: median(list.map((r) => r.filterOff)),
+      dayScript: day.script, dayFrame: day.frame,
+      revisitScript: revisit.script, revisitFrame: revisit.frame,
+      filterOnScript: filterOn.script, filterOnFrame: filterOn.frame,
+      filterOffScript: filterOff.script, filterOffFrame: filterOff.frame,
       heap: median(list.map((r) => r.heap)) / (1024 * 1024),
     };
   }
   const rows = [
     ['navigation -> first drawn chat (ms)', 'first'],
-    ['day switch, median of 10 days (ms)', 'day'],
-    ['day switch again, median (ms)', 'revisit'],
-    ['filter change: place on day 12 (ms)', 'filterOn'],
-    ['filter change: back to "-" (ms)', 'filterOff'],
+    ['day switch, median of 10 days: handler (ms)', 'dayScript'],
+    ['                 ... to next painted frame (ms)', 'dayFrame'],
+    ['day switch again, median: handler (ms)', 'revisitScript'],
+    ['                 ... to next painted frame (ms)', 'revisitFrame'],
+    ['filter change, place on day 12: handler (ms)', 'filterOnScript'],
+    ['                 ... to next painted frame (ms)', 'filterOnFrame'],
+    ['filter change, back to "-": handler (ms)', 'filterOffScript'],
+    ['                 ... to next painted frame (ms)', 'filterOffFrame'],
     ['JS heap after load (MiB)', 'heap'],
   ];
   console.log(`chat display, ${ROUNDS} round(s), medians`);
-  console.log(`${''.padEnd(38)}${'ours'.padStart(10)}${'reference'.padStart(12)}${'ref/ours'.padStart(10)}`);
+  console.log(`${''.padEnd(48)}${'ours'.padStart(10)}${'reference'.padStart(12)}${'ref/ours'.padStart(10)}`);
   for (const [label, key] of rows) {
     const ours = summary.ours[key];
     const ref = summary.reference[key];
-    console.log(`${label.padEnd(38)}${ours.toFixed(1).padStart(10)}${ref.toFixed(1).padStart(12)}${(ref / ours).toFixed(2).padStart(10)}`);
+    console.log(`${label.padEnd(48)}${ours.toFixed(1).padStart(10)}${ref.toFixed(1).padStart(12)}${(ref / ours).toFixed(2).padStart(10)}`);
   }
 }
 
