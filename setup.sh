@@ -8,10 +8,14 @@ APT_PACKAGES=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli nlohmann-json3-dev
   libgtest-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-utils wmctrl imagemagick
-  nodejs npm chromium python3
+  xvfb xdotool x11-utils imagemagick file
+  chromium python3
   fonts-comfortaa
 )
+# Node.js may come from elsewhere (its own npm inside): only its absence counts.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  APT_PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
