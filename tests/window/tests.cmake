@@ -7,5 +7,6 @@ target_link_libraries(close_window PRIVATE X11::X11)
 add_test(NAME window_real_program
          COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
                  python3 ${CMAKE_CURRENT_LIST_DIR}/window_test.py
-                 $<TARGET_FILE:solmerand_vuvezo_history_offline> $<TARGET_FILE:close_window>)
+                 $<TARGET_FILE:solmerand_vuvezo_history_offline> $<TARGET_FILE:close_window>
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR})
 set_tests_properties(window_real_program PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)

@@ -2,8 +2,9 @@
 """The real program in a real window, under the X display of the test run
 (xvfb-run). Finds the window by its title and checks what a user sees of it.
 
-usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL
+usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL TEST_HOST SCREENSHOT_DIR
 """
+import json
 import os
 import re
 import subprocess
@@ -11,8 +12,14 @@ import sys
 import time
 import unittest
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "icons"))
+from pngio import decode_png  # noqa: E402
+
 PROGRAM = None
 CLOSER = None
+TEST_HOST = None
+SHOTS = None
 TITLE = "Solmerand Zezuzi - History 2024"
 
 
@@ -50,6 +57,28 @@ def window_pid(window):
 
 def close(window):
     subprocess.run([CLOSER, str(window)], check=True)
+
+
+def chat_ink(window):
+    """Screenshot of the window, and the share of the chat area's pixels that
+    stand out from the parchment: text, once chat lines are drawn."""
+    path = os.path.join(SHOTS, "window_chat.png")
+    subprocess.run(["import", "-window", str(window), "-depth", "8", "-define", "png:color-type=2", path],
+                   check=True, capture_output=True)
+    with open(path, "rb") as f:
+        width, height, rgba = decode_png(f.read())
+    # The chat area lies below the filters, inside the framed list.
+    x0, x1, y0, y1 = 110, 910, 380, 660
+    inked = total = 0
+    for y in range(y0, min(y1, height)):
+        row = y * width * 4
+        for x in range(x0, min(x1, width), 2):
+            r, g, b = rgba[row + x * 4], rgba[row + x * 4 + 1], rgba[row + x * 4 + 2]
+            total += 1
+            # Parchment is light and warm; text is dark or saturated.
+            if r + g + b < 450 or max(r, g, b) - min(r, g, b) > 110:
+                inked += 1
+    return inked / max(total, 1), path
 
 
 def start(args=(), env=None):
@@ -100,6 +129,30 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(first.wait(timeout=20), 0)
         self.assertEqual(second.wait(timeout=20), 0)
 
+    def test_the_window_shows_the_chat_of_day_12(self):
+        proc = self.launch()
+        window = find_windows()[0]
+        share = 0.0
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline:
+            share, path = chat_ink(window)
+            if share > 0.05:
+                break
+            time.sleep(1)
+        self.assertGreater(share, 0.05, "chat lines drawn in the window (see %s)" % path)
+        close(window)
+        self.assertEqual(proc.wait(timeout=20), 0)
+
+    def test_the_web_view_draws_all_lines_of_day_12(self):
+        page = os.path.join(HERE, "pages", "chat_probe.html")
+        proc = subprocess.run([TEST_HOST, "--page", page], capture_output=True, text=True, timeout=150)
+        reports = [json.loads(line[7:]) for line in proc.stdout.splitlines() if line.startswith("REPORT ")]
+        self.assertEqual(len(reports), 1, proc.stderr)
+        chat = reports[0]
+        self.assertEqual(chat["lines"], 8402)
+        self.assertFalse(chat["loading"])
+        self.assertRegex(chat["first"], r"^\([^,]*, 10:00:34\) ")
+
     def test_no_display_is_a_fatal_start_up_failure(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         proc = start(env=env)
@@ -109,5 +162,5 @@ class WindowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, CLOSER = sys.argv[1], sys.argv[2]
+    PROGRAM, CLOSER, TEST_HOST, SHOTS = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1], verbosity=2)
