@@ -20,23 +20,27 @@ std::optional<std::string> brotli_decode(const std::uint8_t* data, std::size_t s
   std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), &BrotliDecoderDestroyInstance);
   if (!state) return std::nullopt;
-  // The window is at most 4 MiB; large-window streams are not ours.
+  // The decoder writes straight into the result, which grows as needed:
+  // no intermediate buffer and no copy of what is already decoded.
   std::string out;
+  out.resize(std::max<std::size_t>(size * 4, 1 << 16));
+  std::size_t produced = 0;
   std::size_t available_in = size;
   const std::uint8_t* next_in = data;
-  std::uint8_t buffer[1 << 16];
   for (;;) {
-    std::size_t available_out = sizeof buffer;
-    std::uint8_t* next_out = buffer;
-    BrotliDecoderResult result = BrotliDecoderDecompressStream(
-        state.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
-    out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - available_out);
+    std::size_t available_out = out.size() - produced;
+    auto* next_out = reinterpret_cast<std::uint8_t*>(out.data()) + produced;
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompressStream(state.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    produced = out.size() - available_out;
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         // Trailing bytes after the stream's end make it no clean stream either.
         if (available_in != 0) return std::nullopt;
+        out.resize(produced);
         return out;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
+        out.resize(out.size() * 2);
         continue;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // truncated
       case BROTLI_DECODER_RESULT_ERROR:
