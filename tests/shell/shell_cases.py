@@ -17,6 +17,7 @@ import queue
 import shutil
 import threading
 import time
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGES = os.path.join(HERE, "pages")
@@ -314,8 +315,148 @@ def case_bridge(args):
           ("ok", "Hello, far! You've been greeted from C++!"))
 
 
+DROPPED_TEXT = "Vuvezo dropped-file body 7f3c: this text must never reach the page"
+
+
+def geometry_of(win):
+    """(left, top, width, height) of an X window."""
+    g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", win).split())
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def start_drag_source(program, uri, left, top):
+    """Starts the drag source window at (left, top); returns the process and a queue of its output lines."""
+    proc = subprocess.Popen([program, uri, str(left), str(top)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            text=True)
+    lines = queue.Queue()
+
+    def read():
+        for line in proc.stdout:
+            lines.put(line.strip())
+        lines.put(None)
+
+    threading.Thread(target=read, daemon=True).start()
+    return proc, lines
+
+
+def wait_line(lines, wanted, limit=30):
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        try:
+            line = lines.get(timeout=max(0.1, deadline - time.monotonic()))
+        except queue.Empty:
+            return False
+        if line is None:
+            return False
+        if line == wanted:
+            return True
+    return False
+
+
+def wait_noting(host, name, seen, limit=30):
+    """Like wait_for, noting the name of every report that goes by in `seen`."""
+    while True:
+        item = host.next_report(limit)
+        if item is None:
+            return None
+        seen.append(item.get("name"))
+        if item.get("name") == name:
+            return item
+
+
+def case_file_drop(args):
+    # A file with a space in its name (the URI carries it percent-encoded) and a text of its own.
+    path = os.path.join(args.home, "dropped note.txt")
+    with open(path, "w") as f:
+        f.write(DROPPED_TEXT + "\n")
+    uri = "file://" + urllib.parse.quote(path)
+    host = RunningHost(args.host, "drop.html", extra=["--param", DROPPED_TEXT])
+    ready = host.wait_for("ready")
+    check("the page got ready", ready is not None, True)
+    if ready is None:
+        host.finish()
+        return
+    start_href = ready["href"]
+    check("the page is the application's own", start_href, "solmerand://localhost/")
+    check("before the drop: the file's text is not in the page", ready["contentShown"], False)
+    win = window_id("Solmerand Zezuzi - History 2024")
+    left, top, width, height = geometry_of(win)
+
+    # The source sits to the right of the page's window (1024 wide from the screen's left edge).
+    source, lines = start_drag_source(args.drag_source, uri, 1100, 50)
+    try:
+        check("the drag source is on screen", wait_line(lines, "MAPPED"), True)
+        src = window_id("^drag source$")
+        sleft, stop, swidth, sheight = geometry_of(src)
+        check("the windows do not overlap", sleft >= left + width or stop >= top + height, True)
+        # A real drag: press on the source, move past the drag threshold, travel to the page's
+        # window in steps (so that the target sees motion over it), release there.
+        start = (sleft + swidth // 2, stop + sheight // 2)
+        end = (left + 400, top + 300)
+        xdotool("mousemove", "--sync", str(start[0]), str(start[1]))
+        time.sleep(0.3)
+        xdotool("mousedown", "1")
+        time.sleep(0.2)
+        for dx in (4, 8, 16, 24):
+            xdotool("mousemove", str(start[0] - dx), str(start[1] + dx // 2))
+            time.sleep(0.1)
+        steps = 20
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            xdotool("mousemove", str(x), str(y))
+            time.sleep(0.1)
+        for dx in (5, 0, -5, 0):  # some motion over the target before the release
+            xdotool("mousemove", str(end[0] + dx), str(end[1]))
+            time.sleep(0.15)
+        xdotool("mouseup", "1")
+
+        seen = []
+        dropped = wait_noting(host, "dropped", seen)
+        check("the drop reached the page as a shell event", dropped is not None, True)
+        if dropped is not None:
+            check("event name", dropped["event"], "shell://drag-drop")
+            check("the event carries the file's path", dropped["payload"].get("paths"), [path])
+            position = dropped["payload"].get("position") or {}
+            check("the drop position lies where the pointer was released, in the window",
+                  (abs(position.get("x", -99) - (end[0] - left)) <= 2, abs(position.get("y", -99) - (end[1] - top)) <= 2),
+                  (True, True))
+            check("at the drop: the page's address is unchanged", dropped["href"], start_href)
+            check("at the drop: the page's document is the same", dropped["markerKept"], True)
+            check("at the drop: the file's text is not in the page", dropped["contentShown"], False)
+        check("the drag source saw its drag end", wait_line(lines, "DRAG-END"), True)
+
+        # Later still the same document at the same address: nothing opened the file afterwards.
+        time.sleep(2)
+        xdotool("windowfocus", "--sync", win)
+        xdotool("key", "--window", win, "p")
+        probe = wait_noting(host, "probe", seen)
+        check("after the drop the page still answers", probe is not None, True)
+        if probe is not None:
+            check("after the drop: the page's address is unchanged", probe["href"], start_href)
+            check("after the drop: no address of the file", probe["href"].startswith("file:"), False)
+            check("after the drop: the page's document is the same", probe["markerKept"], True)
+            check("after the drop: the page's title", probe["title"], "drop test")
+            check("after the drop: the file's text is not in the page", probe["contentShown"], False)
+        check("the page was never left", "left" in seen, False)
+        check("the window's title is the application's", xdotool("getwindowname", win),
+              "Solmerand Zezuzi - History 2024")
+        xdotool("key", "--window", win, "q")
+        check("closing the window ends the run with status 0", host.finish(), 0)
+    finally:
+        source.terminate()
+        try:
+            source.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            source.kill()
+            source.wait()
+        if host.proc.poll() is None:
+            host.proc.kill()
+            host.proc.wait()
+
+
 CASES = {"bridge": case_bridge, "links": case_links, "settings": case_settings, "profile": case_profile,
-         "missing_engine": case_missing_engine}
+         "missing_engine": case_missing_engine, "file_drop": case_file_drop}
 
 
 def main():
@@ -323,6 +464,7 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--host", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--drag-source", help="the drag source program (for the file_drop case)")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as home:
         # A home of its own: the engine's profile and the default handlers live there.
