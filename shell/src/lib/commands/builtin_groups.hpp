@@ -58,4 +58,10 @@ struct ResourceGroups {
 };
 ResourceGroups make_resource_groups(Platform& platform);
 
+// Puts the shell core's built-in groups on the bridge, and the link opener's
+// group when `with_opener`; returns the events group, through which the
+// shell raises its own events.
+std::shared_ptr<EventGroup> install_builtin_groups(Bridge& bridge, const AppContext& context, Platform& platform,
+                                                   bool with_opener);
+
 }  // namespace shell
