@@ -9,17 +9,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pngio import encode_png  # noqa: E402
-
-
-def coverage(inside, x, y, samples=4):
-    """Fraction of the pixel (x, y) for which inside(px, py) holds."""
-    hit = 0
-    for sy in range(samples):
-        for sx in range(samples):
-            if inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples):
-                hit += 1
-    return hit / (samples * samples)
+from pngio import coverage, encode_png  # noqa: E402
 
 
 def draw(size):

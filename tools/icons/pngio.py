@@ -8,14 +8,28 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def encode_png(width, height, rgba):
-    """rgba: bytes of width*height*4, rows top to bottom."""
+def encode_png(width, height, rgba, software=None):
+    """rgba: bytes of width*height*4, rows top to bottom. `software`, when
+    given, is written after the header as the image's "Software" text."""
     stride = width * 4
     raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(height))
+    text = _chunk(b"tEXt", b"Software\0" + software.encode("latin-1")) if software else b""
     return (b"\x89PNG\r\n\x1a\n"
             + _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + text
             + _chunk(b"IDAT", zlib.compress(raw, 9))
             + _chunk(b"IEND", b""))
+
+
+def coverage(inside, x, y, samples=4):
+    """Fraction of the pixel (x, y) for which inside(px, py) holds: the
+    anti-aliasing weight of a shape, sampled on a samples x samples grid."""
+    hit = 0
+    for sy in range(samples):
+        for sx in range(samples):
+            if inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples):
+                hit += 1
+    return hit / (samples * samples)
 
 
 def _paeth(a, b, c):

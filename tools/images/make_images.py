@@ -13,10 +13,9 @@ import math
 import os
 import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons"))
-from pngio import encode_png  # noqa: E402
+from pngio import coverage, encode_png  # noqa: E402
 
 PAGE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "page"))
 
@@ -128,22 +127,8 @@ class Canvas:
             self.px[dst:dst + other.width * 4] = other.px[y * other.width * 4:(y + 1) * other.width * 4]
 
     def png(self):
-        data = encode_png(self.width, self.height, bytes(self.px))
-        # A tEXt chunk after the header names the tool that drew the image.
-        text = b"Software\0tools/images/make_images.py"
-        chunk = struct.pack(">I", len(text)) + b"tEXt" + text + \
-            struct.pack(">I", zlib.crc32(b"tEXt" + text) & 0xFFFFFFFF)
-        end_of_header = 8 + 12 + 13
-        return data[:end_of_header] + chunk + data[end_of_header:]
-
-
-def coverage(inside, x, y, samples=4):
-    hit = 0
-    for sy in range(samples):
-        for sx in range(samples):
-            if inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples):
-                hit += 1
-    return hit / (samples * samples)
+        # The image names the tool that drew it.
+        return encode_png(self.width, self.height, bytes(self.px), software="tools/images/make_images.py")
 
 
 def rounded_inside(x0, y0, x1, y1, radius):

@@ -130,8 +130,6 @@ class GtkWebViewHost final : public WebViewHost {
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     // No back or forward by swipe.
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-    if (g_getenv("SOLMERAND_CONSOLE_TO_STDOUT"))  // test aid: the page's console on stdout
-      webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     // No zoom: the zoom level is held at 1 whatever asks for another.
     if (!config.zoom_hotkeys) {
       g_signal_connect(view, "notify::zoom-level", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
