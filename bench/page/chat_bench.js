@@ -15,6 +15,11 @@
 //                  returned, and until the next frame has been painted
 //   day revisit    the same ten clicks again
 //   filter change  location filter to a place on day 12, and back to "-"
+//   engine alone   what no page script can avoid on a day switch: the old
+//                  lines taken out and the new day's lines, parsed beforehand
+//                  (copies of what the page drew), put in with one call;
+//                  the reference's time divided by this is the best ratio
+//                  any implementation drawing the same lines can reach
 //   JS heap        used JS heap after load and a forced garbage collection
 // Figures are medians over the rounds (day switches: over all clicks).
 const fs = require('node:fs');
@@ -52,6 +57,27 @@ function timeInPage(page, action, argument) {
 const CLICK_DAY = "document.querySelector('.deck_button[data-day=\"' + arg + '\"]').click();";
 const SET_LOCATION = "const s = document.getElementById('location'); s.value = arg; s.dispatchEvent(new Event('change'));";
 
+// Swaps, for each day, the chat's lines for ready-made copies of that day's
+// lines: only the engine's work (taking the old lines out, style, layout,
+// paint) is left in the timed part.
+const SWAP_IN_COPIES = "const content = chat_bar.getContentElement(); content.textContent = ''; content.appendChild(window.__copies);";
+
+async function engineAlone(page) {
+  const swaps = [];
+  for (let i = 0; i < DAYS.length; i++) {
+    await page.evaluate(([day, before]) => {
+      document.querySelector(`.deck_button[data-day="${day}"]`).click();
+      const copies = document.createDocumentFragment();
+      for (const line of chat_bar.getContentElement().children) copies.appendChild(line.cloneNode(true));
+      window.__copies = copies;
+      document.querySelector(`.deck_button[data-day="${before}"]`).click();
+    }, [DAYS[i], DAYS[(i + DAYS.length - 1) % DAYS.length]]);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    swaps.push(await timeInPage(page, SWAP_IN_COPIES));
+  }
+  return swaps;
+}
+
 async function measure(browser, variant) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
   if (variant === 'reference') {
@@ -80,6 +106,7 @@ async function measure(browser, variant) {
   for (const d of DAYS) result.revisits.push(await timeInPage(page, CLICK_DAY, d));
   result.filterOn = await timeInPage(page, SET_LOCATION, '12');
   result.filterOff = await timeInPage(page, SET_LOCATION, '0');
+  if (variant === 'ours') result.engine = await engineAlone(page);
   await context.close();
   return result;
 }
@@ -125,6 +152,10 @@ async function main() {
       filterOffScript: filterOff.script, filterOffFrame: filterOff.frame,
       heap: median(list.map((r) => r.heap)) / (1024 * 1024),
     };
+    if (variant === 'ours') {
+      const engine = timed((r) => r.engine);
+      summary.engine = { script: engine.script, frame: engine.frame };
+    }
   }
   const rows = [
     ['navigation -> first drawn chat (ms)', 'first'],
@@ -145,6 +176,11 @@ async function main() {
     const ref = summary.reference[key];
     console.log(`${label.padEnd(48)}${ours.toFixed(1).padStart(10)}${ref.toFixed(1).padStart(12)}${(ref / ours).toFixed(2).padStart(10)}`);
   }
+  const engine = summary.engine;
+  console.log('');
+  console.log('engine alone, same lines parsed beforehand, median of 10 days:');
+  console.log(`${'  swap call (ms)'.padEnd(48)}${engine.script.toFixed(1).padStart(10)}${summary.reference.dayScript.toFixed(1).padStart(12)}${(summary.reference.dayScript / engine.script).toFixed(2).padStart(10)}`);
+  console.log(`${'  ... to next painted frame (ms)'.padEnd(48)}${engine.frame.toFixed(1).padStart(10)}${summary.reference.dayFrame.toFixed(1).padStart(12)}${(summary.reference.dayFrame / engine.frame).toFixed(2).padStart(10)}`);
 }
 
 main().catch((error) => { console.error(error); process.exit(1); });
