@@ -308,6 +308,12 @@ def case_bridge(args):
     mismatch = [l for l in stderr.splitlines() if "key" in l and "did not match" in l]
     check("one stderr line for the forged key", len(mismatch), 1)
     check("the forged key is not written", "00000000000000000000" in stderr, False)
+    # Frames inside the local page are judged by their own origin.
+    for frame in ("sandboxed", "far_frame"):
+        check(f"{frame}: no shell command", outcome(reports, f"{frame}_title"),
+              ("error", "Command plugin:window|title not allowed by ACL"))
+        check(f"{frame}: greet answers", outcome(reports, f"{frame}_greet"),
+              ("ok", f"Hello, {frame}! You've been greeted from C++!"))
     # The page of another origin in the same window.
     check("foreign page: no shell command", outcome(reports, "foreign_title"),
           ("error", "Command plugin:window|title not allowed by ACL"))

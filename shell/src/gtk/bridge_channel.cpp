@@ -61,7 +61,8 @@ void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
 
   // A page is local when the web view shows a document of the application
   // origin and the sending document says it is of that origin too (the
-  // bridge script reads its origin before any page script runs).
+  // bridge script reads the document's own origin before any page script
+  // runs, so a frame of another origin, or a sandboxed one, is not local).
   bool local = false;
   if (view_) {
     const char* uri = webkit_web_view_get_uri(view_);

@@ -19,7 +19,9 @@ const char* kBridgeScript = R"JS((function () {
   var post = channel.postMessage.bind(channel);
   var stringify = JSON.stringify, parse = JSON.parse, from = Array.from;
   var U8 = Uint8Array, AB = ArrayBuffer, isView = ArrayBuffer.isView;
-  var origin = window.location.protocol + "//" + window.location.host;
+  // The document's own origin: "null" for a sandboxed document, whatever
+  // its address says.
+  var origin = String(window.origin);
   function payloadOf(args) {
     if (args instanceof AB) return { kind: "bytes", data: from(new U8(args)) };
     if (isView(args)) return { kind: "bytes", data: from(new U8(args.buffer, args.byteOffset, args.byteLength)) };
