@@ -14,20 +14,23 @@
 //                  to 12 (first visit of each day): until the handler has
 //                  returned, and until the next frame has been painted
 //   day revisit    the same ten clicks again
-//   filter change  location filter to a place on day 12, and back to "-"
+//   filter change  location filter to a place on day 12, and back to "-",
+//                  three times
 //   engine alone   what no page script can avoid on a day switch: the old
 //                  lines taken out and the new day's lines, parsed beforehand
 //                  (copies of what the page drew), put in with one call;
 //                  the reference's time divided by this is the best ratio
 //                  any implementation drawing the same lines can reach
 //   JS heap        used JS heap after load and a forced garbage collection
-// Figures are medians over the rounds (day switches: over all clicks).
+// Figures are medians over the rounds (day switches and filter changes: over
+// all of them).
 const fs = require('node:fs');
 const path = require('node:path');
 const { startServer, launchBrowser } = require('../../tests/browser/lib/harness');
 
 const ROUNDS = Number(process.argv[2] || 3);
 const REFERENCE = path.join(__dirname, 'reference');
+const FILTER_CHANGES = 3;
 const DAYS = ['13', '14', '15', '16', '17', '18', '19', '20', '21', '12'];
 
 // Installed before the page's scripts: notes when the first chat line has
@@ -104,8 +107,12 @@ async function measure(browser, variant) {
 
   for (const d of DAYS) result.days.push(await timeInPage(page, CLICK_DAY, d));
   for (const d of DAYS) result.revisits.push(await timeInPage(page, CLICK_DAY, d));
-  result.filterOn = await timeInPage(page, SET_LOCATION, '12');
-  result.filterOff = await timeInPage(page, SET_LOCATION, '0');
+  result.filterOn = [];
+  result.filterOff = [];
+  for (let i = 0; i < FILTER_CHANGES; i++) {
+    result.filterOn.push(await timeInPage(page, SET_LOCATION, '12'));
+    result.filterOff.push(await timeInPage(page, SET_LOCATION, '0'));
+  }
   if (variant === 'ours') result.engine = await engineAlone(page);
   await context.close();
   return result;
@@ -142,8 +149,8 @@ async function main() {
     });
     const day = timed((r) => r.days);
     const revisit = timed((r) => r.revisits);
-    const filterOn = timed((r) => [r.filterOn]);
-    const filterOff = timed((r) => [r.filterOff]);
+    const filterOn = timed((r) => r.filterOn);
+    const filterOff = timed((r) => r.filterOff);
     summary[variant] = {
       first: median(list.map((r) => r.first)),
       dayScript: day.script, dayFrame: day.frame,
@@ -176,11 +183,15 @@ async function main() {
     const ref = summary.reference[key];
     console.log(`${label.padEnd(48)}${ours.toFixed(1).padStart(10)}${ref.toFixed(1).padStart(12)}${(ref / ours).toFixed(2).padStart(10)}`);
   }
+  // Every day has been drawn twice before these swaps, so they are set
+  // beside the reference's second visits.
   const engine = summary.engine;
+  const ref = summary.reference;
   console.log('');
-  console.log('engine alone, same lines parsed beforehand, median of 10 days:');
-  console.log(`${'  swap call (ms)'.padEnd(48)}${engine.script.toFixed(1).padStart(10)}${summary.reference.dayScript.toFixed(1).padStart(12)}${(summary.reference.dayScript / engine.script).toFixed(2).padStart(10)}`);
-  console.log(`${'  ... to next painted frame (ms)'.padEnd(48)}${engine.frame.toFixed(1).padStart(10)}${summary.reference.dayFrame.toFixed(1).padStart(12)}${(summary.reference.dayFrame / engine.frame).toFixed(2).padStart(10)}`);
+  console.log('engine alone, same lines parsed beforehand, median of 10 days,');
+  console.log('beside the reference\'s second visits:');
+  console.log(`${'  swap call (ms)'.padEnd(48)}${engine.script.toFixed(1).padStart(10)}${ref.revisitScript.toFixed(1).padStart(12)}${(ref.revisitScript / engine.script).toFixed(2).padStart(10)}`);
+  console.log(`${'  ... to next painted frame (ms)'.padEnd(48)}${engine.frame.toFixed(1).padStart(10)}${ref.revisitFrame.toFixed(1).padStart(12)}${(ref.revisitFrame / engine.frame).toFixed(2).padStart(10)}`);
 }
 
 main().catch((error) => { console.error(error); process.exit(1); });
