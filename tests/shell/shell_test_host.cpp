@@ -19,6 +19,7 @@
 #include <string>
 
 #include "lib/run.hpp"
+#include "window_state.hpp"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   options.extra_commands = [param](const shell::PageCall& call, const shell::Responder& reply) {
     const shell::Json args = std::holds_alternative<shell::Json>(call.arguments) ? std::get<shell::Json>(call.arguments)
                                                                                 : shell::Json();
+    if (answer_window_state(call, reply)) return true;
     if (call.command == "test_report") {
       std::printf("REPORT %s\n", args.dump().c_str());
       std::fflush(stdout);

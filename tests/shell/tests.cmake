@@ -1,7 +1,7 @@
 # The shell in the real web view under Xvfb: a test host built from the
 # shipped core and GTK backend (never installed) loads a test page and
 # reports on stdout; a driver script runs it and checks what it reports.
-add_executable(shell_test_host ${CMAKE_CURRENT_LIST_DIR}/shell_test_host.cpp)
+add_executable(shell_test_host ${CMAKE_CURRENT_LIST_DIR}/shell_test_host.cpp ${CMAKE_CURRENT_LIST_DIR}/window_state.cpp)
 target_compile_options(shell_test_host PRIVATE ${OUR_WARNINGS})
 target_link_libraries(shell_test_host PRIVATE "$<LINK_GROUP:RESCAN,shell_core,shell_gtk>" page_bundle window_icon)
 

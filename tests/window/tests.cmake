@@ -3,6 +3,9 @@ find_package(X11 REQUIRED)
 add_executable(close_window ${CMAKE_CURRENT_LIST_DIR}/close_window.c)
 set_target_properties(close_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(close_window PRIVATE X11::X11)
+add_executable(ping_window ${CMAKE_CURRENT_LIST_DIR}/ping_window.c)
+set_target_properties(ping_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(ping_window PRIVATE X11::X11)
 
 add_test(NAME window_real_program
          COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
@@ -10,3 +13,10 @@ add_test(NAME window_real_program
                  $<TARGET_FILE:solmerand_vuvezo_history_offline> $<TARGET_FILE:close_window>
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR})
 set_tests_properties(window_real_program PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
+
+# The window's own keys (find, reload, print, no zoom), pressed as a reader presses them.
+add_test(NAME window_keys
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                 python3 ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.py
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(window_keys PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)

@@ -10,6 +10,7 @@
 #include "engine_dialog.hpp"
 #include "gtk_platform.hpp"
 #include "scheme_handler.hpp"
+#include "window_keys.hpp"
 
 #ifndef SHELL_WEBKIT_HELPERS_DIR
 #error "SHELL_WEBKIT_HELPERS_DIR names the folder of the engine's helper programs"
@@ -116,7 +117,9 @@ class GtkWebViewHost final : public WebViewHost {
     apply_settings(WEBKIT_WEB_VIEW(view), config);
     take_drops(window, view);
 
-    gtk_container_add(GTK_CONTAINER(window), view);
+    // The view, with the find bar below it and the window's own keys.
+    keys_ = std::make_unique<WindowKeys>(GTK_WINDOW(window), WEBKIT_WEB_VIEW(view));
+    gtk_container_add(GTK_CONTAINER(window), keys_->content());
     platform_.attach(config.label, GTK_WINDOW(window), WEBKIT_WEB_VIEW(view));
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), scheme_->start_address(config.page).c_str());
     if (config.visible) gtk_widget_show_all(window);
@@ -201,6 +204,7 @@ class GtkWebViewHost final : public WebViewHost {
   GtkPlatform platform_;
   std::unique_ptr<SchemeHandler> scheme_;
   std::unique_ptr<BridgeChannel> bridge_;
+  std::unique_ptr<WindowKeys> keys_;
   std::string failure_;
 };
 

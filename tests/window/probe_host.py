@@ -1,0 +1,154 @@
+"""The test host showing the viewer inside the probe page (pages/viewer_probe.html),
+driven like a reader drives it: real pointer and key input through xdotool,
+under the X display of the test run. The probe reports what the viewer shows;
+the host reports its window state (find bar, focus, toplevel windows)."""
+import json
+import os
+import queue
+import re
+import subprocess
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROBE = os.path.join(HERE, "pages", "viewer_probe.html")
+TITLE = "Solmerand Zezuzi - History 2024"
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout.strip()
+
+
+class ProbeHost:
+    def __init__(self, host, tools):
+        self.tools = tools  # folder of close_window and ping_window
+        self.proc = subprocess.Popen([host, "--page", PROBE], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True)
+        self.latest = {}
+        self.reports = queue.Queue()
+        self.starts = 0
+        self.lock = threading.Lock()
+        self.stderr = []
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=lambda: self.stderr.extend(self.proc.stderr), daemon=True).start()
+        self.window = None
+
+    def _read(self):
+        for line in self.proc.stdout:
+            if not line.startswith("REPORT "):
+                continue
+            item = json.loads(line[len("REPORT "):])
+            with self.lock:
+                if item.get("name") == "started":
+                    self.starts += 1
+                    self.latest.pop("lines", None)
+                    self.latest.pop("geometry", None)
+                item["at"] = time.monotonic()
+                self.latest[item.get("name")] = item
+            self.reports.put(item)
+
+    def get(self, name):
+        with self.lock:
+            return self.latest.get(name)
+
+    def wait(self, what, predicate, timeout=90.0):
+        """The latest report named `what` once `predicate` holds for it."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            item = self.get(what)
+            if item is not None and predicate(item):
+                return item
+            if self.proc.poll() is not None:
+                raise AssertionError("the host ended with status %s: %s" % (self.proc.returncode,
+                                                                            "".join(self.stderr)[-2000:]))
+            time.sleep(0.1)
+        raise AssertionError("no %s report as expected within %.0f s; last: %s" %
+                             (what, timeout, json.dumps(self.get(what))[:600]))
+
+    def settled_lines(self, quiet=4.0, timeout=120.0):
+        """The chat's lines once no new lines report has come for `quiet` seconds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            item = self.get("lines")
+            if item is not None and time.monotonic() - item["at"] >= quiet:
+                return item
+            time.sleep(0.2)
+        raise AssertionError("the chat did not settle within %.0f s" % timeout)
+
+    def find_window(self, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = xdotool("search", "--onlyvisible", "--pid", self.proc.pid, "--name", "^%s$" % re.escape(TITLE))
+            if found:
+                self.window = int(found.split()[0])
+                return self.window
+            time.sleep(0.2)
+        raise AssertionError("no window of the host")
+
+    # Real input ------------------------------------------------------------
+    def focus(self):
+        xdotool("windowactivate", "--sync", self.window)
+        xdotool("windowfocus", "--sync", self.window)
+
+    def click(self, point, button=1):
+        xdotool("mousemove", "--window", self.window, point["x"], point["y"])
+        xdotool("click", button)
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        xdotool("type", "--delay", 40, text)
+
+    # The program from outside ----------------------------------------------
+    def ping(self, seconds=10):
+        proc = subprocess.run([os.path.join(self.tools, "ping_window"), str(self.window), str(seconds)],
+                              capture_output=True, text=True)
+        return proc.returncode == 0
+
+    def close(self, timeout=30):
+        subprocess.run([os.path.join(self.tools, "close_window"), str(self.window)], check=True)
+        return self.proc.wait(timeout=timeout)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def memory_of(pid):
+    """Resident and proportional memory (MiB) of a process and of each of its
+    children (the engine's web and network processes), by name."""
+    def read(p):
+        rss = pss = 0
+        with open("/proc/%d/status" % p) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    rss = int(line.split()[1])
+        try:
+            with open("/proc/%d/smaps_rollup" % p) as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        pss = int(line.split()[1])
+        except OSError:
+            pass
+        return rss / 1024, pss / 1024
+
+    result = {"program": read(pid)}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+            name = stat[stat.index("(") + 1:stat.rindex(")")]
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+        except (OSError, ValueError):
+            continue
+        if ppid == pid:
+            key = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}.get(name, name)
+            try:
+                result[key] = read(int(entry))
+            except OSError:
+                pass
+    return result
