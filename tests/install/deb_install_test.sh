@@ -19,7 +19,7 @@ skip=77
 
 say() { echo "deb_install: $*"; }
 status_of() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-installed; }
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@"; }
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@"; }
 
 if ((EUID != 0)); then say "skipped: installing a package needs root"; exit $skip; fi
 
@@ -61,6 +61,12 @@ cleanup() {
   exit $status
 }
 trap cleanup EXIT
+# Stopped from outside (Ctrl-C, a test timeout's TERM): stop the program's
+# run and clean up at once. The shell acts on a signal only between
+# commands, so the long run waits in the background.
+child=
+trap '[[ -n "$child" ]] && kill -TERM "$child" 2>/dev/null; exit 143' TERM INT HUP
+in_background() { "$@" & child=$!; wait "$child"; }
 
 say "installing $(basename "$deb")${extras:+ with $extras}"
 apt_get install "$local_deb"
@@ -75,7 +81,7 @@ say "starting $program under Xvfb"
 xdg="$work/xdg"
 mkdir -p "$xdg"
 XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache" XDG_CONFIG_HOME="$xdg/config" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  in_background timeout -k 10 420 xvfb-run -a -s "-screen 0 1280x1024x24" \
   python3 "$window_test" "$program" "$closer" "$test_host" "$shots" -k title_size_and_icon -k chat_of_day_12
 # It ran with the test's folders, so nothing went into the real home.
 [[ -d "$xdg/data/$app_id" ]]

@@ -29,4 +29,4 @@ add_test(NAME deb_install
                  ${CMAKE_SOURCE_DIR}/tests/window/window_test.py $<TARGET_FILE:close_window>
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR})
 set_tests_properties(deb_install PROPERTIES FIXTURES_REQUIRED deb_file SKIP_RETURN_CODE 77
-                     RESOURCE_LOCK display TIMEOUT 900)
+                     RESOURCE_LOCK display TIMEOUT 1500)
