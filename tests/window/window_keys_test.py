@@ -109,7 +109,8 @@ class WindowKeysTest(unittest.TestCase):
         self.state(lambda s: not s["find_bar"] and s["focus"] == "WebKitWebView")
         # A page that handles Ctrl+F itself keeps it: no find bar.
         host.click(field)
-        host.key("ctrl+a")
+        host.key("End", "BackSpace", "BackSpace", "BackSpace")
+        self.state(lambda s: s["field"] == "")
         host.type("block")
         self.state(lambda s: s["field"] == "block")
         host.key("ctrl+f")

@@ -52,7 +52,7 @@ FindBar::FindBar(WebKitWebView* view) : view_(view), finder_(webkit_web_view_get
   g_signal_connect_swapped(next, "clicked", G_CALLBACK(+[](FindBar* bar) { bar->find_next(); }), this);
   g_signal_connect_swapped(close_button, "clicked", G_CALLBACK(+[](FindBar* bar) { bar->close(); }), this);
   // The search entry reports a change after a short pause in typing.
-  g_signal_connect_swapped(entry_, "search-changed", G_CALLBACK(+[](FindBar* bar) { bar->search(Step::kNew); }),
+  g_signal_connect_swapped(entry_, "search-changed", G_CALLBACK(+[](FindBar* bar) { bar->search(Step::kChanged); }),
                            this);
   // Enter and Shift+Enter step through the matches; Esc closes the bar.
   g_signal_connect(entry_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer self) -> gboolean {
@@ -98,6 +98,7 @@ void FindBar::reset() {
   searched_.clear();
   index_ = count_of_matches_ = 0;
   counted_ = failed_ = false;
+  // Answers still on their way belong to the finished search: they count as steps and fade.
   gtk_label_set_text(GTK_LABEL(count_), "");
 }
 
@@ -107,17 +108,19 @@ void FindBar::find_previous() { search(Step::kPrevious); }
 void FindBar::search(Step step) {
   const std::string text = gtk_entry_get_text(GTK_ENTRY(entry_));
   if (text.empty()) return reset();
-  if (text != searched_ || step == Step::kNew) {
+  if (step == Step::kChanged && text == searched_) return;  // already searched for, by Enter
+  if (text != searched_ || step == Step::kChanged) {
     // A new text: the engine counts every match and finds the first one.
     searched_ = text;
-    pending_ = Step::kNew;
     index_ = count_of_matches_ = 0;
     counted_ = failed_ = false;
+    ++counts_pending_;
+    pending_.push_back(Step::kChanged);
     webkit_find_controller_count_matches(finder_, text.c_str(), kFindOptions, kMaxMatches);
     webkit_find_controller_search(finder_, text.c_str(), kFindOptions, kMaxMatches);
     return;
   }
-  pending_ = step;
+  pending_.push_back(step);
   if (step == Step::kNext) webkit_find_controller_search_next(finder_);
   else webkit_find_controller_search_previous(finder_);
 }
@@ -127,6 +130,7 @@ void FindBar::search(Step step) {
 // text, one on or back with each step, around at either end.
 void FindBar::on_counted(WebKitFindController*, guint count, gpointer self) {
   auto* bar = static_cast<FindBar*>(self);
+  if (bar->counts_pending_ > 0 && --bar->counts_pending_ > 0) return;  // the count of an earlier text
   bar->count_of_matches_ = count;
   bar->counted_ = true;
   bar->show_count();
@@ -134,29 +138,39 @@ void FindBar::on_counted(WebKitFindController*, guint count, gpointer self) {
 
 void FindBar::on_found(WebKitFindController*, guint, gpointer self) {
   auto* bar = static_cast<FindBar*>(self);
+  const Step step = bar->take_pending();
   const unsigned count = bar->counted_ ? bar->count_of_matches_ : G_MAXUINT;
   bar->failed_ = false;
-  if (bar->pending_ == Step::kNew || bar->index_ == 0 || count > kMaxMatches) {
+  if (step == Step::kChanged || bar->index_ == 0 || count > kMaxMatches) {
     bar->index_ = 1;
-  } else if (bar->pending_ == Step::kNext) {
+  } else if (step == Step::kNext) {
     bar->index_ = bar->index_ >= count ? 1 : bar->index_ + 1;
   } else {
     bar->index_ = bar->index_ <= 1 ? count : bar->index_ - 1;
   }
-  bar->pending_ = Step::kNext;
   bar->show_count();
 }
 
 void FindBar::on_failed(WebKitFindController*, gpointer self) {
   auto* bar = static_cast<FindBar*>(self);
+  bar->take_pending();
   bar->index_ = 0;
   bar->failed_ = true;
   bar->show_count();
 }
 
+// The engine answers the searches in the order they were asked.
+FindBar::Step FindBar::take_pending() {
+  if (pending_.empty()) return Step::kNext;
+  const Step step = pending_.front();
+  pending_.pop_front();
+  return step;
+}
+
 void FindBar::show_count() {
   std::string text;
-  if (failed_ || (counted_ && count_of_matches_ == 0)) text = count_text(0, 0, kMaxMatches);
+  if (searched_.empty()) text = "";  // a late answer to a finished search
+  else if (failed_ || (counted_ && count_of_matches_ == 0)) text = count_text(0, 0, kMaxMatches);
   else if (counted_ && index_ > 0) text = count_text(index_, count_of_matches_, kMaxMatches);
   gtk_label_set_text(GTK_LABEL(count_), text.c_str());
 }

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <string>
 
 namespace shell {
@@ -34,10 +35,12 @@ class FindBar {
   static std::string count_text(unsigned index, unsigned count, unsigned max_count);
 
  private:
-  enum class Step { kNew, kNext, kPrevious };
+  // What each search asked of the engine was: a changed text, or a step.
+  enum class Step { kChanged, kNext, kPrevious };
 
   void search(Step step);
   void reset();
+  Step take_pending();
   void show_count();
   static void on_counted(WebKitFindController*, guint count, gpointer self);
   static void on_found(WebKitFindController*, guint count, gpointer self);
@@ -49,7 +52,8 @@ class FindBar {
   GtkWidget* entry_;
   GtkWidget* count_;
   std::string searched_;  // the text of the search the controller holds
-  Step pending_ = Step::kNew;
+  std::deque<Step> pending_;   // searches not yet answered, oldest first
+  unsigned counts_pending_ = 0;  // counts not yet answered
   unsigned index_ = 0;  // 1-based position of the current match; 0 for none
   unsigned count_of_matches_ = 0;
   bool counted_ = false;  // the engine has reported the total for this text
