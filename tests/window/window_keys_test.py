@@ -161,4 +161,4 @@ class WindowKeysTest(unittest.TestCase):
 if __name__ == "__main__":
     HOST, TOOLS, ROOT, SHOTS = sys.argv[1:5]
     CHAT = Chat(ROOT)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
