@@ -86,6 +86,7 @@ def main():
                 if name in after20 and name in last:
                     print("%s: %.0f MiB after the 20th action, %.0f MiB after the last (%+.1f %%)" %
                           (name, after20[name][0], last[name][0], 100.0 * (last[name][0] / after20[name][0] - 1)))
+        print("".join(l for l in host.stderr if "MP" in l))
         for failure in failures:
             print("FAIL: " + failure)
         return 1 if failures else 0

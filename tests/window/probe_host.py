@@ -70,7 +70,7 @@ class ProbeHost:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             item = self.get("lines")
-            if item is not None and time.monotonic() - item["at"] >= quiet:
+            if item is not None and not item["loading"] and time.monotonic() - item["at"] >= quiet:
                 return item
             time.sleep(0.2)
         raise AssertionError("the chat did not settle within %.0f s" % timeout)
