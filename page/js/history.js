@@ -211,10 +211,9 @@ function ChatCacheFor(shown_day) {
 function ShowHistory(day, location, player) {
     var content = chat_bar.getContentElement();
     content.textContent = '';
-    if (history === null || history === undefined) {
-        ShowLineCount(0, null, false);
-        return;
-    }
+    var search = SearchNarrowing(location, player);
+    ShowDayLineCount(day, location, player);
+    if (history === null || history === undefined) return;
 
     var shown_day = Number(day);
     var cache = ChatCacheFor(shown_day);
@@ -230,7 +229,6 @@ function ShowHistory(day, location, player) {
         var player_on = Number(player_player) > 0;
         var location_key = IdKey(location);
         var player_key = IdKey(player);
-        var search = SearchNarrowing(location, player);
         var records = cache.days.get(shown_day);
         var shown = [];
         for (var i = 0; i < lines.markup.length; i++) {
@@ -239,11 +237,7 @@ function ShowHistory(day, location, player) {
             if (search !== null && !search.matches(records[i])) continue;
             shown.push(search !== null ? search.mark(lines.markup[i]) : lines.markup[i]);
         }
-        ShowLineCount(shown.length, lines.markup.length, location_on || player_on || search !== null);
         InsertChatLines(content, shown, lines.plain);
-    } else {
-        SearchNarrowing(location, player);
-        ShowLineCount(0, 0, false);
     }
     console.log(cache.rejected.length);
 }

@@ -35,17 +35,18 @@ var SEARCH_ENTITY_TEXT = { '<br>': SEARCH_BREAK, '&quot;': '"', '&#039;': "'", '
 // an inert template.
 function SearchVisibleText(markup) {
     markup = String(markup);
-    if (/[\u0000\u0001]/.test(markup)) markup = markup.replace(/[\u0000\u0001]/g, '');
+    if (/[\u0000-\u0003]/.test(markup)) markup = markup.replace(/[\u0000-\u0003]/g, '');
     if (markup.indexOf('<') < 0 && markup.indexOf('&') < 0) return markup;
     if (SearchIsPlainMarkup(markup)) {
-        return markup.replace(SEARCH_ENTITY, function (found) { return SEARCH_ENTITY_TEXT[found]; });
+        return markup.replace(/<br>/g, SEARCH_BREAK).replace(/&quot;/g, '"').replace(/&#039;/g, "'")
+            .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
     }
     return SearchTextNodes(SearchParse(markup)).text;
 }
 
+// Whether a fragment holds no markup but the five entities and "<br>".
 function SearchIsPlainMarkup(markup) {
-    var rest = markup.replace(SEARCH_ENTITY, '');
-    return rest.indexOf('<') < 0 && rest.indexOf('&') < 0;
+    return !/<(?!br>)|&(?!(?:quot|#039|amp|lt|gt);)/.test(markup);
 }
 
 var search_template = null;
@@ -64,7 +65,7 @@ function SearchTextNodes(root) {
     var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
     for (var node = walker.nextNode(); node !== null; node = walker.nextNode()) {
         if (node.nodeType === 3) {
-            var data = node.data.replace(/[\u0000\u0001]/g, '');
+            var data = node.data.replace(/[\u0000-\u0003]/g, '');
             if (data !== node.data) node.data = data;
             nodes.push({ node: node, start: text.length });
             text += data;
@@ -81,25 +82,58 @@ var SEARCH_UNIT = /[\t\n\f\r ]+|[\s\S]\p{M}*/gu;
 
 // The folded form of a visible text (or of a query).
 function SearchFold(text) {
-    if (/^[\u0001\u0020-\u007e]*$/.test(text)) {
-        return (text.indexOf('  ') < 0 ? text : text.replace(/ {2,}/g, ' ')).toLowerCase();
-    }
-    return SearchFoldMapped(text).text;
+    return SearchFoldMapped(text, false).text;
 }
 
-// The folded form with, for every folded character, where its unit (a white
-// space run, or a letter with its accents) starts and ends in text.
-function SearchFoldMapped(text) {
+// The folded form and, when with_map, for every folded character where its
+// unit (a white space run, or a letter with its accents) starts and ends in
+// text; starts is null when the folded text lies character for character
+// over text.
+function SearchFoldMapped(text, with_map) {
+    var lower;
+    if (/^[\u0001\u0020-\u007e]*$/.test(text)) {
+        lower = text.toLowerCase();
+    } else {
+        // Letters without accents to compose, each lower-cased on its own
+        // (a capital sigma is no final sigma here), keep their places.
+        if (/\p{M}/u.test(text) || text.normalize('NFC') !== text) return SearchFoldUnits(text, with_map);
+        lower = text.replace(/\u03a3/g, '\u03c3').toLowerCase();
+        if (lower.length !== text.length) return SearchFoldUnits(text, with_map);
+    }
+    if (!/[\t\n\f\r]| {2}/.test(lower)) return { text: lower, starts: null, ends: null };
+    if (!with_map) return { text: lower.replace(/[\t\n\f\r ]+/g, ' '), starts: null, ends: null };
     var folded = '';
     var starts = [];
     var ends = [];
+    var space = /[\t\n\f\r ]+/g;
+    var at = 0;
+    for (var m = space.exec(lower); m !== null; m = space.exec(lower)) {
+        for (var i = at; i < m.index; i++) { starts.push(i); ends.push(i + 1); }
+        folded += lower.slice(at, m.index) + ' ';
+        starts.push(m.index);
+        ends.push(m.index + m[0].length);
+        at = m.index + m[0].length;
+    }
+    for (var j = at; j < lower.length; j++) { starts.push(j); ends.push(j + 1); }
+    folded += lower.slice(at);
+    return { text: folded, starts: starts, ends: ends };
+}
+
+// The general fold, unit by unit: NFC, then lower case, per letter with its
+// accents; a white space run becomes one blank.
+function SearchFoldUnits(text, with_map) {
+    var folded = '';
+    var starts = with_map ? [] : null;
+    var ends = with_map ? [] : null;
     SEARCH_UNIT.lastIndex = 0;
     for (var m = SEARCH_UNIT.exec(text); m !== null; m = SEARCH_UNIT.exec(text)) {
         var unit = m[0];
         var out = /^[\t\n\f\r ]/.test(unit) ? ' ' : unit.normalize('NFC').toLowerCase();
-        for (var i = 0; i < out.length; i++) {
-            starts.push(m.index);
-            ends.push(m.index + unit.length);
+        if (with_map) {
+            for (var i = 0; i < out.length; i++) {
+                starts.push(m.index);
+                ends.push(m.index + unit.length);
+            }
         }
         folded += out;
     }
@@ -118,7 +152,7 @@ function SearchMatchIsWhole(folded, at, length) {
 
 // The folded query, or '' when the query has nothing to search for.
 function SearchFoldQuery(query) {
-    var folded = SearchFold(String(query).replace(/[\u0000\u0001]/g, ''));
+    var folded = SearchFold(String(query).replace(/[\u0000-\u0003]/g, ''));
     return /^ ?$/.test(folded) ? '' : folded;
 }
 
@@ -133,15 +167,18 @@ function SearchShownMessage(message) {
 }
 
 // Starts an index build over the current history table; SearchIndexStep adds
-// records to it. The folded texts go into one string of one-byte characters
-// and one of the rest, each record as name, separator, message, separator.
+// records to it. Each record's searched text is its folded name, a
+// separator, its folded message and a separator. Records of printable ASCII
+// and plain markup (nearly all) are kept as they are stored and decoded and
+// folded together at the end, in a few passes over one string; the others
+// are folded one by one into a second string.
 function SearchIndexBuilder() {
     var count = history.length;
     return {
         history: history, next: 0, count: count,
         day: new Uint8Array(count), location: new Int32Array(count), player: new Int32Array(count),
-        narrow: { parts: [], starts: [], records: [], length: 0 },
-        wide: { parts: [], starts: [], records: [], length: 0 },
+        simple: { parts: [], records: [] },
+        other: { parts: [], records: [] },
     };
 }
 
@@ -165,26 +202,71 @@ function SearchIndexStep(builder, limit) {
         builder.day[i] = record_day;
         builder.location[i] = SearchIdNumber(entry.locationId);
         builder.player[i] = SearchIdNumber(entry.id);
-        var text = SearchFold(SearchVisibleText(entry.name)) + SEARCH_SEPARATOR +
-            SearchFold(SearchVisibleText(SearchShownMessage(entry.message))) + SEARCH_SEPARATOR;
-        var part = /[^\u0000-\u00ff]/.test(text) ? builder.wide : builder.narrow;
-        part.parts.push(text);
-        part.starts.push(part.length);
-        part.records.push(i);
-        part.length += text.length;
+        var name = String(entry.name);
+        var shown = SearchShownMessage(entry.message);
+        if (/^[\u0020-\u007e]*$/.test(name + shown) && SearchIsPlainMarkup(name) && SearchIsPlainMarkup(shown)) {
+            builder.simple.parts.push(name + SEARCH_SEPARATOR + shown + SEARCH_SEPARATOR);
+            builder.simple.records.push(i);
+        } else {
+            builder.other.parts.push(SearchFold(SearchVisibleText(name)) + SEARCH_SEPARATOR +
+                SearchFold(SearchVisibleText(shown)) + SEARCH_SEPARATOR);
+            builder.other.records.push(i);
+        }
     }
     builder.next = end;
     return end >= builder.count;
 }
 
-function SearchIndexFinish(builder) {
-    function seal(part) {
-        part.starts.push(part.length);
-        return { text: part.parts.join(''), starts: Int32Array.from(part.starts), records: Int32Array.from(part.records) };
+// One searched string and where each record's text starts in it: found by
+// its separators, two to a record.
+function SearchIndexText(text, records) {
+    var starts = new Int32Array(records.length + 1);
+    var at = 0;
+    for (var k = 0; k < records.length; k++) {
+        starts[k] = at;
+        at = text.indexOf(SEARCH_SEPARATOR, at) + 1;
+        at = text.indexOf(SEARCH_SEPARATOR, at) + 1;
     }
+    starts[records.length] = text.length;
+    return { text: text, starts: starts, records: Int32Array.from(records) };
+}
+
+// The passes over the simple records' joined text, one per slice: decode
+// the five entities and "<br>", lower-case, make runs of blanks one. Within a
+// record the separators stay where they are, so the result is what folding
+// each record's visible text on its own gives.
+var SEARCH_SIMPLE_PASSES = [
+    function (text) { return text.split('<br>').join(SEARCH_BREAK); },
+    function (text) { return text.split('&quot;').join('"'); },
+    function (text) { return text.split('&#039;').join("'"); },
+    function (text) { return text.split('&lt;').join('<'); },
+    function (text) { return text.split('&gt;').join('>'); },
+    function (text) { return text.split('&amp;').join('&'); },
+    function (text) { return text.toLowerCase(); },
+    function (text) { return text.replace(/ {2,}/g, ' '); },
+];
+
+// One pass of the finishing work; true once the index is complete.
+function SearchIndexFinishStep(builder) {
+    if (builder.simple_text === undefined) {
+        builder.simple_text = builder.simple.parts.join('');
+        builder.simple.parts = null;
+        builder.pass = 0;
+        return false;
+    }
+    if (builder.pass < SEARCH_SIMPLE_PASSES.length) {
+        builder.simple_text = SEARCH_SIMPLE_PASSES[builder.pass++](builder.simple_text);
+        return false;
+    }
+    return true;
+}
+
+function SearchIndexFinish(builder) {
+    while (!SearchIndexFinishStep(builder)) { /* all passes at once */ }
     return {
         history: builder.history, day: builder.day, location: builder.location, player: builder.player,
-        texts: [seal(builder.narrow), seal(builder.wide)],
+        texts: [SearchIndexText(builder.simple_text, builder.simple.records),
+            SearchIndexText(builder.other.parts.join(''), builder.other.records)],
     };
 }
 
@@ -194,7 +276,7 @@ function SearchIndex() {
     if (!Array.isArray(history)) return null;
     if (search_index !== null && search_index.history === history) return search_index;
     if (search_builder === null || search_builder.history !== history) search_builder = SearchIndexBuilder();
-    SearchIndexStep(search_builder, Infinity);
+    if (search_builder.next < search_builder.count) SearchIndexStep(search_builder, Infinity);
     search_index = SearchIndexFinish(search_builder);
     search_builder = null;
     search_result = null;
@@ -209,12 +291,15 @@ function SearchIndexSoon() {
     var builder = search_builder;
     function slice() {
         if (search_builder !== builder) return;
-        if (SearchIndexStep(builder, SEARCH_SLICE_RECORDS)) {
+        if (builder.next < builder.count) {
+            SearchIndexStep(builder, SEARCH_SLICE_RECORDS);
+        } else if (SearchIndexFinishStep(builder)) {
             search_index = SearchIndexFinish(builder);
             search_builder = null;
-        } else {
-            setTimeout(slice, 0);
+            ShowDayLineCount(day, player_location, player_player);
+            return;
         }
+        setTimeout(slice, 0);
     }
     setTimeout(slice, 0);
 }
@@ -226,10 +311,10 @@ function SearchIndexSoon() {
 function SearchFind(index, folded_query) {
     var hits = new Uint8Array(index.day.length);
     var records = [];
-    var wide_query = /[^\u0000-\u00ff]/.test(folded_query);
+    var simple_query = /^[\u0020-\u007e]*$/.test(folded_query);
     for (var t = 0; t < index.texts.length; t++) {
         var part = index.texts[t];
-        if (wide_query && t === 0) continue;
+        if (!simple_query && t === 0) continue;
         var text = part.text;
         var starts = part.starts;
         var k = 0;
@@ -295,13 +380,14 @@ function SearchNarrowing(location, player) {
 // ---- Highlight ------------------------------------------------------------
 
 function SearchEscape(text) {
+    if (!/[&<>]/.test(text)) return text;
     return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
 // The matches of the folded query in a visible text, as [start, end) ranges
 // of the visible text, left to right, not overlapping.
 function SearchRanges(visible, folded_query) {
-    var mapped = SearchFoldMapped(visible);
+    var mapped = SearchFoldMapped(visible, true);
     var folded = mapped.text;
     var ranges = [];
     var from = 0;
@@ -309,7 +395,8 @@ function SearchRanges(visible, folded_query) {
         var at = folded.indexOf(folded_query, from);
         if (at < 0) break;
         if (SearchMatchIsWhole(folded, at, folded_query.length)) {
-            ranges.push([mapped.starts[at], mapped.ends[at + folded_query.length - 1]]);
+            var last = at + folded_query.length - 1;
+            ranges.push(mapped.starts === null ? [at, last + 1] : [mapped.starts[at], mapped.ends[last]]);
             from = at + folded_query.length;
         } else {
             from = at + 1;
@@ -322,19 +409,20 @@ function SearchRanges(visible, folded_query) {
 // element; the fragment itself when nothing matches. Chat text stays text:
 // the only element added is mark.
 function SearchMarkText(markup, folded_query) {
-    if (SearchIsPlainMarkup(markup) && !/[\u0000\u0001]/.test(markup)) {
+    if (!/[\u0000-\u0003]/.test(markup) && SearchIsPlainMarkup(markup)) {
         var visible = SearchVisibleText(markup);
         var ranges = SearchRanges(visible, folded_query);
         if (ranges.length === 0) return markup;
         var out = '';
         var at = 0;
         for (var i = 0; i < ranges.length; i++) {
-            out += SearchEscape(visible.slice(at, ranges[i][0])) + '<mark>' +
-                SearchEscape(visible.slice(ranges[i][0], ranges[i][1])) + '</mark>';
+            out += visible.slice(at, ranges[i][0]) + '\u0002' + visible.slice(ranges[i][0], ranges[i][1]) + '\u0003';
             at = ranges[i][1];
         }
-        out += SearchEscape(visible.slice(at));
-        return out.split(SEARCH_BREAK).join('<br>');
+        // The visible text escaped in one go; the stand-ins of the marks and
+        // breaks (characters no visible text holds) become their elements.
+        return SearchEscape(out + visible.slice(at)).split('\u0002').join('<mark>').split('\u0003').join('</mark>')
+            .split(SEARCH_BREAK).join('<br>');
     }
     return SearchMarkNodes(markup, folded_query);
 }
@@ -413,14 +501,34 @@ function ShowSearchCounts(counts) {
 }
 
 // "8,402 lines", or "39 of 3,640 lines" while a filter or the search narrows
-// the day; empty before the history table has arrived.
-function ShowLineCount(shown, of_day, narrowed) {
+// the day: worked out from the index, apart from the drawing. Empty until
+// the index is complete (SearchIndexSoon fills it in then).
+function ShowDayLineCount(shown_day, location, player) {
     var element = document.getElementById('line_count');
     if (element === null) return;
+    var index = search_index !== null && search_index.history === history ? search_index : null;
     var text = '';
-    if (of_day !== null) {
+    if (index !== null) {
+        var location_on = Number(player_location) > 0;
+        var player_on = Number(player_player) > 0;
+        var location_number = location_on ? SearchIdNumber(location) : 0;
+        var player_number = player_on ? SearchIdNumber(player) : 0;
+        var folded = SearchFoldQuery(search_query);
+        var hits = folded !== '' && search_result !== null && search_result.query === folded ? search_result.hits : null;
+        var wanted = Number(shown_day);
+        var of_day = 0;
+        var shown = 0;
+        for (var r = 0; r < index.day.length; r++) {
+            if (index.day[r] !== wanted) continue;
+            of_day++;
+            if (location_on && (location_number < 0 || index.location[r] !== location_number)) continue;
+            if (player_on && (player_number < 0 || index.player[r] !== player_number)) continue;
+            if (hits !== null && hits[r] !== 1) continue;
+            shown++;
+        }
         var unit = of_day === 1 ? ' line' : ' lines';
-        text = narrowed ? FormatCount(shown) + ' of ' + FormatCount(of_day) + unit : FormatCount(of_day) + unit;
+        text = location_on || player_on || hits !== null
+            ? FormatCount(shown) + ' of ' + FormatCount(of_day) + unit : FormatCount(of_day) + unit;
     }
     if (element.textContent !== text) element.textContent = text;
 }

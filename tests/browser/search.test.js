@@ -26,6 +26,7 @@ async function openOn(rows) {
     history: { body: historyTable(rows) },
   });
   await waitForChat(opened.page);
+  await opened.page.waitForFunction(() => search_index !== null);
   return opened;
 }
 
@@ -90,6 +91,8 @@ test('real tables: matching lines per day and in all, as the data gives them', a
   const opened = await openChatPage(session, {});
   await waitForChat(opened.page);
   const { page } = opened;
+  await page.waitForFunction(() => document.getElementById('line_count').textContent === '8,402 lines', null,
+    { timeout: 60000 });
   const before = (await opened.requests()).length;
   for (const { query, byDay, total } of expected) {
     await t.test(query, async () => {
