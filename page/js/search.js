@@ -449,8 +449,9 @@ function SearchMarkNodes(markup, folded_query) {
             mark.appendChild(middle);
         }
     }
-    var holder = document.createElement('div');
-    holder.appendChild(root);
+    // Serialised from an inert template as well: nothing in it loads or runs.
+    var holder = document.createElement('template');
+    holder.content.appendChild(root);
     return holder.innerHTML;
 }
 
