@@ -234,7 +234,7 @@ class WindowTest(unittest.TestCase):
         proc = self.launch()
         window = find_windows()[0]
         deadline = time.monotonic() + 90
-        while time.monotonic() < deadline and chat_ink(window)[0] <= 0.05:
+        while time.monotonic() < deadline and not 0.05 < chat_ink(window)[0] < 0.5:
             time.sleep(1)
         time.sleep(3)  # the search index is built in the background meanwhile
         chat = (110, 910, 400, 660)
