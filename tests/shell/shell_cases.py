@@ -374,6 +374,26 @@ def wait_noting(host, name, seen, limit=30):
             return item
 
 
+def case_events(args):
+    """Event payloads nested up to the bridge's limit reach the listener
+    whole; deeper ones are refused with a clear error, never answered "ok"
+    and then lost."""
+    status, reports, stderr = run_host(args.host, "events.html")
+    check("exit status", status, 0)
+    too_deep = "malformed page call: arguments nested deeper than 4096 levels"
+    for levels, arrives in ((3000, True), (4094, True), (4095, False), (5000, False)):
+        item = reports.get("emit_%d" % levels) or {}
+        if arrives:
+            check("emit %d levels: answered" % levels, (item.get("outcome"), item.get("value")), ("ok", None))
+            check("emit %d levels: delivered whole" % levels, item.get("received"),
+                  {"levels": levels, "leaf": "leaf"})
+        else:
+            check("emit %d levels: refused" % levels, (item.get("outcome"), item.get("value")),
+                  ("error", too_deep))
+            check("emit %d levels: nothing delivered" % levels, item.get("received"), None)
+    check("no script errors in the page", (reports.get("errors") or {}).get("value"), [])
+
+
 def case_file_drop(args):
     # A file with a space in its name (the URI carries it percent-encoded) and a text of its own.
     path = os.path.join(args.home, "dropped note.txt")
@@ -465,7 +485,7 @@ def case_file_drop(args):
             host.proc.wait()
 
 
-CASES = {"bridge": case_bridge, "links": case_links, "settings": case_settings, "profile": case_profile,
+CASES = {"bridge": case_bridge, "events": case_events, "links": case_links, "settings": case_settings, "profile": case_profile,
          "missing_engine": case_missing_engine, "file_drop": case_file_drop}
 
 

@@ -76,6 +76,13 @@ def main():
             failures.append("the chat does not hold exactly the lines of the final choice")
         if not host.ping(20):
             failures.append("the window did not answer a ping")
+        # A filter's list still open holds the pointer grab, and the window
+        # ignores a close while another window holds it: close the list first.
+        for _ in range(10):
+            if len(host.get("state")["windows"]) == 1:
+                break
+            xdotool("key", "Escape")
+            time.sleep(1)
         status = host.close(timeout=60)
         if status != 0:
             failures.append("exit status %s after WM_DELETE_WINDOW" % status)
@@ -86,7 +93,6 @@ def main():
                 if name in after20 and name in last:
                     print("%s: %.0f MiB after the 20th action, %.0f MiB after the last (%+.1f %%)" %
                           (name, after20[name][0], last[name][0], 100.0 * (last[name][0] / after20[name][0] - 1)))
-        print("".join(l for l in host.stderr if "MP" in l))
         for failure in failures:
             print("FAIL: " + failure)
         return 1 if failures else 0

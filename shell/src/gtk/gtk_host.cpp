@@ -11,6 +11,7 @@
 #include "engine_dialog.hpp"
 #include "gtk_platform.hpp"
 #include "scheme_handler.hpp"
+#include "engine_memory.hpp"
 #include "window_keys.hpp"
 
 #ifndef SHELL_WEBKIT_HELPERS_DIR
@@ -62,25 +63,24 @@ class GtkWebViewHost final : public WebViewHost {
   }
 
   WebKitWebContext* make_web_context() {
-    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
-    if (const char* v = g_getenv("MP_LIMIT")) {
-      webkit_memory_pressure_settings_set_memory_limit(memory, atoi(v));
-      webkit_memory_pressure_settings_set_poll_interval(memory, atof(g_getenv("MP_POLL")));
-      webkit_memory_pressure_settings_set_conservative_threshold(memory, atof(g_getenv("MP_CONS")));
-      webkit_memory_pressure_settings_set_strict_threshold(memory, atof(g_getenv("MP_STRICT")));
-      webkit_memory_pressure_settings_set_kill_threshold(memory, 0);
+    WebKitMemoryPressureSettings* memory = make_web_process_memory_settings();
+    WebKitWebsiteDataManager* manager = nullptr;
+    if (!setup_->profile_folder.empty()) {
+      // The profile: website data and cache in the application's own folder,
+      // kept from run to run.
+      const std::string data = setup_->profile_folder;
+      const std::string cache = setup_->profile_folder + "/cache";
+      g_mkdir_with_parents(data.c_str(), 0700);
+      manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                                cache.c_str(), nullptr);
     }
-    fprintf(stderr, "MP limit %u poll %f cons %f strict %f kill %f\n", webkit_memory_pressure_settings_get_memory_limit(memory), webkit_memory_pressure_settings_get_poll_interval(memory),webkit_memory_pressure_settings_get_conservative_threshold(memory),webkit_memory_pressure_settings_get_strict_threshold(memory),webkit_memory_pressure_settings_get_kill_threshold(memory));
-    if (setup_->profile_folder.empty()) return webkit_web_context_new();
-    // The profile: website data and cache in the application's own folder,
-    // kept from run to run.
-    const std::string data = setup_->profile_folder;
-    const std::string cache = setup_->profile_folder + "/cache";
-    g_mkdir_with_parents(data.c_str(), 0700);
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    WebKitWebContext* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr));
-    g_object_unref(manager);
+    // Without a data manager of our own the context makes its default one.
+    WebKitWebContext* context = WEBKIT_WEB_CONTEXT(
+        manager ? g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings",
+                               memory, nullptr)
+                : g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+    if (manager) g_object_unref(manager);
+    webkit_memory_pressure_settings_free(memory);
     return context;
   }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "call_key.hpp"
+#include "page_json.hpp"
 
 namespace shell {
 
@@ -18,7 +19,7 @@ bool split_group_command(std::string_view name, std::string* group, std::string*
   return true;
 }
 
-PageCall parse_page_message(std::string_view message) { return page_call_from_json(Json::parse(message)); }
+PageCall parse_page_message(std::string_view message) { return page_call_from_json(parse_page_json(message)); }
 
 PageCall page_call_from_json(const Json& parsed) {
   PageCall call;
@@ -33,7 +34,7 @@ PageCall page_call_from_json(const Json& parsed) {
     }
     call.arguments = std::move(bytes);
   } else {
-    call.arguments = Json::parse(payload.at("data").get<std::string>());
+    call.arguments = parse_page_json(payload.at("data").get<std::string>());
   }
   return call;
 }

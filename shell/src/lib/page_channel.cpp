@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "page_json.hpp"
 #include "page_origin.hpp"
 
 namespace shell {
@@ -15,7 +16,8 @@ std::string page_reply_text(const Json* call_id, bool ok, const Json& value) {
 
 void deliver_page_message(const Bridge& bridge, std::string_view app_origin, std::string_view message,
                           const MessageSource& source, const ToUiThread& to_ui_thread, SendReply send) {
-  Json parsed = Json::parse(message, nullptr, /*allow_exceptions=*/false);
+  bool too_deep = false;
+  Json parsed = read_page_json(message, &too_deep);
   std::optional<Json> call_id;
   if (parsed.is_object() && parsed.contains("id")) call_id = parsed["id"];
 
@@ -26,7 +28,12 @@ void deliver_page_message(const Bridge& bridge, std::string_view app_origin, std
 
   PageCall call;
   try {
+    if (too_deep) throw PageJsonTooDeep();
     call = page_call_from_json(parsed);
+  } catch (const PageJsonTooDeep& e) {
+    // Refused before anything reads it further, and said so.
+    reply.reject(std::string("malformed page call: arguments ") + e.what());
+    return;
   } catch (const std::exception&) {
     reply.reject("malformed page call");
     return;

@@ -22,4 +22,9 @@ class PageJsonTooDeep : public std::invalid_argument {
 // PageJsonTooDeep when it is nested deeper than kMaxPageJsonDepth.
 nlohmann::json parse_page_json(std::string_view text);
 
+// The same without exceptions: a discarded value for text that is no JSON;
+// for too deep a value, the value with its too deep parts left out, and
+// `*too_deep` set.
+nlohmann::json read_page_json(std::string_view text, bool* too_deep);
+
 }  // namespace shell

@@ -75,9 +75,10 @@ const char* kBridgeScript = R"JS((function () {
   });
   Object.defineProperty(window, "__SHELL_EVENTS__", {
     value: Object.freeze({
-      deliver: function (id, message) {
+      // An event message, as JSON text.
+      deliver: function (id, text) {
         var fn = callbacks.get(id);
-        if (fn) fn(message);
+        if (fn) fn(parse(text));
       },
       forget: function (id) { callbacks.delete(id); }
     }),

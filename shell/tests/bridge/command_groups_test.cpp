@@ -9,61 +9,14 @@
 #include "lib/app_context.hpp"
 #include "lib/bridge.hpp"
 #include "lib/commands/builtin_groups.hpp"
+#include "lib/page_json.hpp"
 #include "lib/permissions.hpp"
+#include "../fixed_platform.hpp"
 
 namespace shell {
 namespace {
 
 constexpr const char* kKey = "HelloWorldHelloWorld";
-
-class FixedPlatform final : public Platform {
- public:
-  std::vector<std::string> window_labels() override { return {"main"}; }
-  std::optional<WindowState> window_state(const std::string& label) override {
-    if (label != "main") return std::nullopt;
-    WindowState state;
-    state.title = "Solmerand Zezuzi - History 2024";
-    state.inner_size = {1024, 768};
-    state.outer_size = {1024, 800};
-    state.inner_position = {10, 42};
-    state.theme = "light";
-    return state;
-  }
-  std::vector<MonitorInfo> monitors() override { return {monitor()}; }
-  std::optional<MonitorInfo> primary_monitor() override { return monitor(); }
-  std::optional<MonitorInfo> monitor_at(Point) override { return monitor(); }
-  Point cursor_position() override { return {5, 6}; }
-  bool toggle_maximize(const std::string& label) override {
-    toggled.push_back(label);
-    return label == "main";
-  }
-  std::optional<std::pair<Point, Extent>> webview_bounds(const std::string&) override {
-    return std::make_pair(Point{0, 0}, Extent{1024, 768});
-  }
-  void run_on_ui_thread(std::function<void()> task) override { task(); }
-  void run_script(const std::string&, const std::string&) override {}
-  void open_url(const std::string& url, PlatformDone done) override {
-    opened.push_back(url);
-    done(std::nullopt);
-  }
-  void reveal_items(const std::vector<std::string>& paths, PlatformDone done) override {
-    revealed.insert(revealed.end(), paths.begin(), paths.end());
-    done(std::nullopt);
-  }
-  std::optional<std::string> user_directory(const std::string& kind) override {
-    if (kind == "home") return std::string("/home/reader");
-    return "/home/reader/." + kind;
-  }
-  std::optional<RgbaImage> decode_image(const std::vector<std::uint8_t>&, std::string* error) override {
-    *error = "not an image";
-    return std::nullopt;
-  }
-
-  std::vector<std::string> toggled, opened, revealed;
-
- private:
-  static MonitorInfo monitor() { return {"Virtual-1", {0, 0}, {1280, 1024}, 1.0, {0, 0}, {1280, 1024}}; }
-};
 
 struct Outcome {
   int answers = 0;
@@ -74,7 +27,7 @@ struct Outcome {
 class CommandGroups : public ::testing::Test {
  protected:
   CommandGroups() : context_(build_app_context()), bridge_(kKey, context_.permissions, nullptr) {
-    install_builtin_groups(bridge_, context_, platform_, /*with_opener=*/true);
+    events_ = install_builtin_groups(bridge_, context_, platform_, /*with_opener=*/true);
   }
 
   Outcome call(const std::string& group, const std::string& command, Json args = Json::object()) {
@@ -97,6 +50,7 @@ class CommandGroups : public ::testing::Test {
   AppContext context_;
   FixedPlatform platform_;
   Bridge bridge_;
+  std::shared_ptr<EventGroup> events_;
 };
 
 TEST_F(CommandGroups, EveryGrantedCommandIsServedByItsGroup) {
@@ -113,6 +67,35 @@ TEST_F(CommandGroups, EveryGrantedCommandIsServedByItsGroup) {
       EXPECT_EQ(error.find("not allowed"), std::string::npos) << error;
     }
   }
+}
+
+// An event reaches its listener as JSON text that the page reads with the
+// JSON reader, so a payload as deep as the bridge accepts arrives whole; the
+// shell's own events carry text that is not UTF-8 without failing.
+TEST_F(CommandGroups, EventsTravelAsJsonTextTheListenerReadsBack) {
+  const Outcome listening = call("event", "listen", {{"event", "deep"}, {"handler", 7}});
+  ASSERT_TRUE(listening.ok);
+  Json payload = "leaf";
+  for (int i = 0; i < kMaxPageJsonDepth - 2; ++i) payload = Json::array({payload});
+  ASSERT_TRUE(call("event", "emit", {{"event", "deep"}, {"payload", payload}}).ok);
+  events_->emit("deep", {{"paths", Json::array({std::string("/tmp/caf\xe9")})}});
+
+  ASSERT_EQ(platform_.scripts.size(), 2u);
+  const std::string prefix = "window.__SHELL_EVENTS__&&window.__SHELL_EVENTS__.deliver(7,";
+  for (const auto& [window, script] : platform_.scripts) {
+    EXPECT_EQ(window, "main");
+    ASSERT_EQ(script.compare(0, prefix.size(), prefix), 0) << script.substr(0, 100);
+    ASSERT_EQ(script.substr(script.size() - 2), ");");
+  }
+  const auto message_of = [&](const std::string& script) {
+    const Json literal = Json::parse(script.substr(prefix.size(), script.size() - prefix.size() - 2));
+    return parse_page_json(literal.get<std::string>());
+  };
+  const Json first = message_of(platform_.scripts[0].second);
+  EXPECT_EQ(first["event"], "deep");
+  EXPECT_EQ(first["id"], listening.value);
+  EXPECT_EQ(first["payload"], payload);
+  EXPECT_EQ(message_of(platform_.scripts[1].second)["payload"]["paths"][0], "/tmp/caf\xef\xbf\xbd");
 }
 
 TEST_F(CommandGroups, QueriesAnswerFromThePlatform) {

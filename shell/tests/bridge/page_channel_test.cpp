@@ -10,6 +10,7 @@
 
 #include "lib/call_key.hpp"
 #include "lib/commands/greet.hpp"
+#include "lib/page_json.hpp"
 #include "lib/page_origin.hpp"
 #include "lib/page_scripts.hpp"
 
@@ -136,6 +137,30 @@ TEST_F(PageChannelTest, MalformedAndForgedMessages) {
   EXPECT_EQ(replies_[2], (Json{{"id", 4}, {"ok", false}, {"value", "malformed page call"}}));
   EXPECT_EQ(replies_[3], (Json{{"id", 5}, {"ok", false}, {"value", "call refused"}}));
   EXPECT_EQ(replies_[4], (Json{{"ok", false}, {"value", "call refused"}}));
+}
+
+// Arguments nested up to the limit are read and carried out; deeper ones
+// are refused with a clear error, still matched to their call, however deep
+// (nothing walks them recursively on the way).
+TEST_F(PageChannelTest, ArgumentsNestedBeyondTheLimitAreRefusedBeforeAnythingReadsThem) {
+  const auto greet_with_depth = [this](int id, int levels) {
+    // {"name":"Ada","deep":[[...]]}: the object is one level, the arrays the rest.
+    const std::string args =
+        R"({"name":"Ada","deep":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+    Json text = {{"key", key_}, {"origin", kOrigin}, {"id", id}, {"command", "greet"},
+                 {"payload", {{"kind", "json"}, {"data", args}}}};
+    return text.dump();
+  };
+  deliver(greet_with_depth(1, kMaxPageJsonDepth));
+  deliver(greet_with_depth(2, kMaxPageJsonDepth + 1));
+  deliver(greet_with_depth(3, 1000000));
+  // The message itself nested too deep, beside its id.
+  deliver(R"({"id":4,"x":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}");
+  run_ui_tasks();
+  ASSERT_EQ(replies_.size(), 4u);
+  EXPECT_EQ(replies_[0], (Json{{"id", 1}, {"ok", true}, {"value", "Hello, Ada! You've been greeted from C++!"}}));
+  const std::string refusal = "malformed page call: arguments nested deeper than 4096 levels";
+  for (int i : {1, 2, 3}) EXPECT_EQ(replies_[i], (Json{{"id", i + 1}, {"ok", false}, {"value", refusal}}));
 }
 
 TEST_F(PageChannelTest, OnlyLocalCallsReachGrantedGroups) {

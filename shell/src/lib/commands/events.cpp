@@ -54,10 +54,14 @@ void EventGroup::emit(const std::string& event, const Json& payload, const std::
     for (const auto& [id, listener] : listeners_) {
       if (listener.event != event) continue;
       if (!only_window.empty() && listener.window_label != only_window) continue;
+      // The message travels as JSON text inside a string and the page reads
+      // it with the JSON reader: a script literal nested as deep as the
+      // bridge accepts would be more than the engine's script parser takes.
       const Json message = {{"event", event}, {"id", id}, {"payload", payload}};
+      const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
       deliveries.emplace_back(listener.window_label, "window.__SHELL_EVENTS__&&window.__SHELL_EVENTS__.deliver(" +
-                                                         std::to_string(listener.handler) + "," + message.dump() +
-                                                         ");");
+                                                         std::to_string(listener.handler) + "," +
+                                                         Json(text).dump() + ");");
     }
   }
   for (const auto& [window, script] : deliveries) platform_.run_script(window, script);
