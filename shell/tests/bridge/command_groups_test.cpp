@@ -73,7 +73,7 @@ TEST_F(CommandGroups, EveryGrantedCommandIsServedByItsGroup) {
 // JSON reader, so a payload as deep as the bridge accepts arrives whole; the
 // shell's own events carry text that is not UTF-8 without failing.
 TEST_F(CommandGroups, EventsTravelAsJsonTextTheListenerReadsBack) {
-  const Outcome listening = call("event", "listen", {{"event", "deep"}, {"handler", 7}});
+  const Outcome listening = call("event", "listen", {{"event", "deep"}, {"handler", 7u}});
   ASSERT_TRUE(listening.ok);
   Json payload = "leaf";
   for (int i = 0; i < kMaxPageJsonDepth - 2; ++i) payload = Json::array({payload});
