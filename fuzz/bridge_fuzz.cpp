@@ -27,21 +27,10 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
+// What stays from one input to the next: the application's context and the platform.
 struct Fixture {
-  shell::AppContext context;
+  shell::AppContext context = make_context();
   shell::FixedPlatform platform;
-  shell::Bridge bridge;
-  int carried_out = 0;  // calls that reached the command handler
-
-  Fixture()
-      : context(make_context()),
-        bridge(kKey, context.permissions, [this](const shell::PageCall& call, const shell::Responder& reply) {
-          ++carried_out;
-          check(call.key == kKey);
-          return shell::handle_app_command(call, reply);
-        }) {
-    shell::install_builtin_groups(bridge, context, platform, /*with_opener=*/true);
-  }
 
   static shell::AppContext make_context() {
     shell::AppContext context;
@@ -57,6 +46,14 @@ struct Fixture {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture fixture;
   if (size == 0) return 0;
+  // A bridge of its own for each input, so that listeners and resources made
+  // by one input neither pile up nor change the next.
+  shell::Bridge bridge(kKey, fixture.context.permissions,
+                       [](const shell::PageCall& call, const shell::Responder& reply) {
+                         check(call.key == kKey);  // only calls that carry the key are carried out
+                         return shell::handle_app_command(call, reply);
+                       });
+  shell::install_builtin_groups(bridge, fixture.context, fixture.platform, /*with_opener=*/true);
   // The first byte says where the message comes from.
   static const shell::MessageSource sources[] = {
       {"main", "solmerand://localhost/"},
@@ -68,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int replies = 0;
   shell::deliver_page_message(
-      fixture.bridge, kOrigin, message, source, [](std::function<void()> task) { task(); },
+      bridge, kOrigin, message, source, [](std::function<void()> task) { task(); },
       [&replies](const std::string& text) {
         ++replies;
         const shell::Json reply = shell::Json::parse(text);  // well-formed JSON, or the target aborts

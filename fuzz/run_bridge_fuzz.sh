@@ -17,7 +17,9 @@ clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   "$lib/page_json.cpp" "$lib/page_origin.cpp" "$lib/permissions.cpp" "$lib/utf8.cpp" "$lib/z85.cpp" \
   "$lib"/commands/*.cpp "$root/shell/src/os/posix/random_source.cpp" \
   -o "$out/bridge_fuzz"
-# New inputs the run finds go to the build folder; the committed seeds stay as they are.
+# New inputs the run finds go to the build folder; the committed seeds stay as
+# they are. The target's own stderr (a line for every call with a wrong key)
+# is closed; libFuzzer and the sanitizers still report there.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$out/bridge_fuzz" -max_total_time="$seconds" -runs="$runs" -max_len=4096 -print_final_stats=1 \
-  "$out/bridge_corpus" "$here/bridge_seeds" 2>&1 | grep -v 'call key of a page call did not match' | tail -15
+  "$out/bridge_fuzz" -max_total_time="$seconds" -runs="$runs" -max_len=4096 -close_fd_mask=2 -print_final_stats=1 \
+  "$out/bridge_corpus" "$here/bridge_seeds" 2>&1 | tail -15
