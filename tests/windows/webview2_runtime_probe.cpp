@@ -5,13 +5,13 @@
 #include <string>
 
 #include "win/webview2_runtime.hpp"
-#include "win/wide_text.hpp"
+#include "os/windows/wide_text.hpp"
 
 int main() {
   const auto runtime = shell::win::find_webview2_runtime();
   std::string out = "none\n";
   if (runtime) {
-    out = "found\n" + shell::win::narrow(runtime->client_dll) + "\n" + shell::win::narrow(runtime->version) + "\n";
+    out = "found\n" + shell::win::to_utf8(runtime->client_dll) + "\n" + shell::win::to_utf8(runtime->version) + "\n";
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;

@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""The Wine prefix of the Windows tests: made fresh by the first test, shared
+by the others, removed by the last (ctest fixture wine_prefix).
+
+usage: wine_prefix.py create|remove PREFIX
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+
+def wine_environment(prefix, **extra):
+    env = dict(os.environ)
+    env.update({
+        "WINEPREFIX": prefix,
+        "WINEDEBUG": "-all",
+        # No Mono or Gecko installers: the tests need neither.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        "WINEARCH": "win64",
+    })
+    env.update(extra)
+    return env
+
+
+def stop_server(prefix):
+    subprocess.run(["wineserver", "-k"], env=wine_environment(prefix), stderr=subprocess.DEVNULL, check=False)
+
+
+def create(prefix):
+    stop_server(prefix)
+    shutil.rmtree(prefix, ignore_errors=True)
+    env = wine_environment(prefix)
+    subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+    if not os.path.isfile(os.path.join(prefix, "system.reg")):
+        sys.exit("wineboot made no prefix in " + prefix)
+    print("wine prefix ready:", prefix)
+
+
+def remove(prefix):
+    stop_server(prefix)
+    shutil.rmtree(prefix, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    {"create": create, "remove": remove}[sys.argv[1]](os.path.abspath(sys.argv[2]))
