@@ -2,7 +2,7 @@
 """The Windows program under Wine, where no WebView2 runtime exists: the task
 dialog titled "Error" appears with its three paragraphs and its link, the
 link opens the download page through the shell while the dialog stays, and
-closing the dialog (OK or Esc) ends the process with status 101 and the
+closing the dialog (OK or its close box) ends the process with status 101 and the
 failure on stderr. Runs under Xvfb; saves a screenshot of the dialog.
 
 usage: missing_runtime_test.py PREFIX PROGRAM_EXE WINDOW_TEXTS_EXE SCREENSHOT_PNG
@@ -11,11 +11,12 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_prefix import wine_environment  # noqa: E402
+from wine_prefix import run_wine, wine_environment  # noqa: E402
 
 PREFIX = PROGRAM = WINDOW_TEXTS = SCREENSHOT = None
 
@@ -33,27 +34,27 @@ def unescape(text):
 
 
 class MissingRuntimeDialogTest(unittest.TestCase):
-    def wine(self, *args, timeout=120):
-        return subprocess.run(["wine"] + list(args), env=wine_environment(PREFIX), stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True, timeout=timeout)
-
     def start_program(self):
-        return subprocess.Popen(["wine", PROGRAM], env=wine_environment(PREFIX), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True)
+        # Its stderr goes to a file: Wine's long-lived processes would hold a pipe open.
+        self.stderr = tempfile.TemporaryFile()
+        self.addCleanup(self.stderr.close)
+        return subprocess.Popen(["wine", PROGRAM], env=wine_environment(PREFIX), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=self.stderr)
 
     def dialog_windows(self, option=None):
         args = [WINDOW_TEXTS, "Error", "90"] + ([option] if option else [])
-        result = self.wine(*args)
-        self.assertEqual(result.returncode, 0, "no window titled Error appeared")
-        return [tuple(unescape(part) for part in line.split("\t", 1)) for line in result.stdout.splitlines()]
+        status, out, _ = run_wine(PREFIX, args)
+        self.assertEqual(status, 0, "no window titled Error appeared")
+        return [tuple(unescape(part) for part in line.split("\t", 1)) for line in out.splitlines()]
 
     def finish(self, program):
         try:
-            _, stderr = program.communicate(timeout=60)
+            program.wait(timeout=60)
         except subprocess.TimeoutExpired:
             program.kill()
             self.fail("the program did not end after its dialog was closed")
-        return program.returncode, stderr
+        self.stderr.seek(0)
+        return program.returncode, self.stderr.read().decode("utf-8", "replace")
 
     def test_dialog_text_link_and_exit_status(self):
         # The link's target goes to whatever the shell has for https: here a
@@ -62,8 +63,8 @@ class MissingRuntimeDialogTest(unittest.TestCase):
         if os.path.exists(opened):
             os.unlink(opened)
         handler = r'C:\windows\system32\cmd.exe /c echo %1> ' + OPENED_FILE
-        self.assertEqual(self.wine("reg", "add", r"HKEY_CLASSES_ROOT\https\shell\open\command", "/ve", "/d",
-                                   handler, "/f").returncode, 0)
+        self.assertEqual(run_wine(PREFIX, ["reg", "add", r"HKEY_CLASSES_ROOT\https\shell\open\command", "/ve",
+                                           "/d", handler, "/f"])[0], 0)
 
         program = self.start_program()
         try:
@@ -98,10 +99,10 @@ class MissingRuntimeDialogTest(unittest.TestCase):
         self.assertEqual(status, 101)
         self.assertIn("Failed to setup app: Could not find the webview runtime, make sure it is installed", stderr)
 
-    def test_escape_closes_the_dialog_too(self):
+    def test_close_box_closes_the_dialog_too(self):
         program = self.start_program()
         try:
-            self.dialog_windows("--press-escape")
+            self.dialog_windows("--close")
             status, _ = self.finish(program)
         finally:
             if program.poll() is None:

@@ -9,13 +9,12 @@ usage: runtime_finder_test.py PREFIX PROBE_EXE
 import glob
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_prefix import wine_environment  # noqa: E402
+from wine_prefix import run_wine  # noqa: E402
 
 PREFIX = PROBE = None
 
@@ -119,11 +118,10 @@ def windows_path(path):
 
 class RuntimeFinderTest(unittest.TestCase):
     def wine(self, *args, env=None, check=True):
-        result = subprocess.run(["wine"] + list(args), env=wine_environment(PREFIX, **(env or {})),
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        status, out, err = run_wine(PREFIX, args, env)
         if check:
-            self.assertEqual(result.returncode, 0, "wine %s: %s" % (" ".join(args), result.stderr))
-        return result.stdout
+            self.assertEqual(status, 0, "wine %s: %s" % (" ".join(args), err))
+        return out
 
     def install(self, installation):
         for key in CLEARED:

@@ -4,6 +4,7 @@
 // breaks in texts shown as \n), then does what the option asks:
 //   --press-ok      clicks its OK button
 //   --press-escape  presses Esc in it
+//   --close         asks it to close, as its close box does
 //   --activate-link moves the keyboard focus to its first link and presses
 //                   Enter there, as a user would with the keyboard
 //
@@ -91,6 +92,8 @@ int wmain(int argc, wchar_t** argv) {
     else PostMessageW(window, WM_COMMAND, IDOK, 0);
   } else if (option == L"--press-escape") {
     press_keys(window, {VK_ESCAPE});
+  } else if (option == L"--close") {
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (option == L"--activate-link") {
     // From the OK button, Tab moves to the link; Enter follows it.
     press_keys(window, {VK_TAB, VK_RETURN});

@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 
 def wine_environment(prefix, **extra):
@@ -21,6 +22,18 @@ def wine_environment(prefix, **extra):
     })
     env.update(extra)
     return env
+
+
+def run_wine(prefix, args, env=None, timeout=120):
+    """Runs `wine ARGS`; returns (status, stdout, stderr). The outputs go
+    through files, not pipes: Wine's own long-lived processes (the server,
+    the services it starts) inherit them and would hold a pipe open."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run(["wine"] + list(args), env=wine_environment(prefix, **(env or {})), stdout=out,
+                                stderr=err, stdin=subprocess.DEVNULL, timeout=timeout).returncode
+        out.seek(0)
+        err.seek(0)
+        return status, out.read().decode("utf-8", "replace"), err.read().decode("utf-8", "replace")
 
 
 def stop_server(prefix):

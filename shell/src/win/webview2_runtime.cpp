@@ -4,6 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <cwctype>
 #include <vector>
@@ -216,7 +217,7 @@ std::vector<const Channel*> channel_order() {
   for (std::size_t i = 0; i < kChannels.size(); ++i) {
     if (wanted[i]) order.push_back(&kChannels[i]);
   }
-  if (least_stable_first) order.assign(order.rbegin(), order.rend());
+  if (least_stable_first) std::reverse(order.begin(), order.end());
   return order;
 }
 
