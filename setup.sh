@@ -11,6 +11,7 @@ APT_PACKAGES=(
   xvfb xdotool x11-utils imagemagick file
   chromium python3
   fonts-comfortaa
+  desktop-file-utils appstream lintian libglib2.0-bin
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools dpkg-dev
   wine wine64 python3-pefile
 )

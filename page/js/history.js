@@ -31,6 +31,7 @@ function HistoryHandler() {
     }
     history = table;
     ShowHistory(day, player_location, player_player);
+    SearchIndexSoon();
 }
 
 window.onload = function () {
@@ -39,8 +40,7 @@ window.onload = function () {
     document.getElementById('day_buttons').addEventListener('click', function (event) {
         var button = event.target;
         if (!button.classList || !button.classList.contains('deck_button')) return;
-        day = button.getAttribute('data-day');
-        ShowHistory(day, player_location, player_player);
+        ChooseDay(button.getAttribute('data-day'));
     });
     document.getElementById('location').addEventListener('change', function () {
         player_location = this.value;
@@ -51,6 +51,7 @@ window.onload = function () {
         ShowHistory(day, player_location, player_player);
     });
     ErrorHandlerRegister();
+    WireSearch();
 };
 
 // Two-digit text of a number from 0 to 59.
@@ -210,6 +211,8 @@ function ChatCacheFor(shown_day) {
 function ShowHistory(day, location, player) {
     var content = chat_bar.getContentElement();
     content.textContent = '';
+    var search = SearchNarrowing(location, player);
+    ShowDayLineCount(day, location, player);
     if (history === null || history === undefined) return;
 
     var shown_day = Number(day);
@@ -226,11 +229,13 @@ function ShowHistory(day, location, player) {
         var player_on = Number(player_player) > 0;
         var location_key = IdKey(location);
         var player_key = IdKey(player);
+        var records = cache.days.get(shown_day);
         var shown = [];
         for (var i = 0; i < lines.markup.length; i++) {
             if (location_on && (location_key === null || lines.location[i] !== location_key)) continue;
             if (player_on && (player_key === null || lines.player[i] !== player_key)) continue;
-            shown.push(lines.markup[i]);
+            if (search !== null && !search.matches(records[i])) continue;
+            shown.push(search !== null ? search.mark(lines.markup[i]) : lines.markup[i]);
         }
         InsertChatLines(content, shown, lines.plain);
     }

@@ -19,6 +19,9 @@ add_test(NAME windows_core_tests
 add_test(NAME windows_bridge_tests
          COMMAND ${DEBIAN_PYTHON} ${WIN_TESTS}/run_under_wine.py ${WINE_TEST_PREFIX}
                  ${WINDOWS_BUILD_DIR}/shell/tests/bridge/bridge_tests.exe)
+add_test(NAME windows_backend_tests
+         COMMAND ${DEBIAN_PYTHON} ${WIN_TESTS}/run_under_wine.py ${WINE_TEST_PREFIX}
+                 ${WINDOWS_BUILD_DIR}/shell/tests/win/win_tests.exe)
 
 add_test(NAME windows_webview2_runtime_finder
          COMMAND ${DEBIAN_PYTHON} ${WIN_TESTS}/runtime_finder_test.py ${WINE_TEST_PREFIX}
@@ -29,7 +32,7 @@ add_test(NAME windows_missing_runtime_dialog
                  ${DEBIAN_PYTHON} ${WIN_TESTS}/missing_runtime_test.py ${WINE_TEST_PREFIX} ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe ${CMAKE_BINARY_DIR}/windows_missing_runtime.png)
 
-set_tests_properties(windows_core_tests windows_bridge_tests windows_webview2_runtime_finder
+set_tests_properties(windows_core_tests windows_bridge_tests windows_backend_tests windows_webview2_runtime_finder
                      windows_missing_runtime_dialog PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
 
 # Headers and resources of the executable: no Wine needed.
