@@ -32,8 +32,15 @@ add_test(NAME windows_missing_runtime_dialog
                  ${DEBIAN_PYTHON} ${WIN_TESTS}/missing_runtime_test.py ${WINE_TEST_PREFIX} ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe ${CMAKE_BINARY_DIR}/windows_missing_runtime.png)
 
+add_test(NAME windows_program_window
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                 ${DEBIAN_PYTHON} ${WIN_TESTS}/program_window_test.py ${WINE_TEST_PREFIX} ${WIN_PROGRAM}
+                 ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe
+                 ${WINDOWS_BUILD_DIR}/tests/windows/engine_that_never_answers.dll
+                 ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico)
+
 set_tests_properties(windows_core_tests windows_bridge_tests windows_backend_tests windows_webview2_runtime_finder
-                     windows_missing_runtime_dialog PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
+                     windows_missing_runtime_dialog windows_program_window PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
 
 # Headers and resources of the executable: no Wine needed.
 add_test(NAME windows_executable_resources

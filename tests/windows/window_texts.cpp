@@ -5,6 +5,8 @@
 //   --press-ok      clicks its OK button
 //   --press-escape  presses Esc in it
 //   --close         asks it to close, as its close box does
+//   --measure-and-close  first prints "@client<TAB>W H" (client area,
+//                   physical pixels) and "@dpi<TAB>N", then closes it
 //   --activate-link moves the keyboard focus to its first link and presses
 //                   Enter there, as a user would with the keyboard
 //
@@ -92,6 +94,15 @@ int wmain(int argc, wchar_t** argv) {
     else PostMessageW(window, WM_COMMAND, IDOK, 0);
   } else if (option == L"--press-escape") {
     press_keys(window, {VK_ESCAPE});
+  } else if (option == L"--measure-and-close") {
+    RECT client = {};
+    GetClientRect(window, &client);
+    std::printf("@client\t%ld %ld\n", client.right - client.left, client.bottom - client.top);
+    HDC screen = GetDC(window);
+    std::printf("@dpi\t%d\n", GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(window, screen);
+    std::fflush(stdout);
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (option == L"--close") {
     PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (option == L"--activate-link") {
