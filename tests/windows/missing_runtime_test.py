@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_prefix import run_wine, wine_environment  # noqa: E402
+from wine_prefix import run_wine, stop_server, wine_environment  # noqa: E402
 
 PREFIX = PROGRAM = WINDOW_TEXTS = SCREENSHOT = None
 
@@ -34,6 +34,14 @@ def unescape(text):
 
 
 class MissingRuntimeDialogTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        stop_server(PREFIX)  # a server started on this display
+
+    @classmethod
+    def tearDownClass(cls):
+        stop_server(PREFIX)  # this display is gone after the test
+
     def start_program(self):
         # Its stderr goes to a file: Wine's long-lived processes would hold a pipe open.
         self.stderr = tempfile.TemporaryFile()

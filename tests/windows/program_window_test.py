@@ -24,7 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "icons"))
 from check_pe import ico_images  # noqa: E402
 from pngio import decode_png  # noqa: E402
-from wine_prefix import run_wine, wine_environment  # noqa: E402
+from wine_prefix import run_wine, stop_server, wine_environment  # noqa: E402
 
 PREFIX = PROGRAM = WINDOW_TEXTS = ENGINE = ICON_FILE = None
 TITLE = "Solmerand Zezuzi - History 2024"
@@ -65,6 +65,14 @@ def same_pixels(argb, rgba):
 
 
 class ProgramWindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        stop_server(PREFIX)  # a server started on this display
+
+    @classmethod
+    def tearDownClass(cls):
+        stop_server(PREFIX)  # this display is gone after the test
+
     def setUp(self):
         self.runtime = os.path.join(local_app_data(), "Microsoft", "EdgeWebView")
         folder = os.path.join(self.runtime, "Application", "1.0.0.0", "EBWebView", "x64")

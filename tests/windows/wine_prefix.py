@@ -37,7 +37,12 @@ def run_wine(prefix, args, env=None, timeout=120):
 
 
 def stop_server(prefix):
-    subprocess.run(["wineserver", "-k"], env=wine_environment(prefix), stderr=subprocess.DEVNULL, check=False)
+    """Ends the prefix's Wine server and its processes and waits for them. A
+    test with windows calls it first: Wine's desktop process stays bound to
+    the display (or none) that was there when the server started."""
+    env = wine_environment(prefix)
+    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL, check=False)
+    subprocess.run(["wineserver", "-w"], env=env, stderr=subprocess.DEVNULL, check=False)
 
 
 def create(prefix):
