@@ -296,7 +296,7 @@ var FIRST_SCREEN_LINES = 30;  // more than the 300px chat area can show
 var FILL_FIRST_SLICE = 300;   // lines in the first slice after the first screen
 var FILL_MIN_SLICE = 100;
 var FILL_MAX_SLICE = 4000;
-var FILL_FRAME_MS = 60;       // the time between two slices the sizing aims at
+var FILL_FRAME_MS = 75;       // the time between two slices the sizing aims at
 var FILL_SCRIPT_MS = 25;      // the most script time one slice may take
 var FILL_FALLBACK_MS = 250;   // a slice comes this late at most, frames or not
 
