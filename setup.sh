@@ -11,6 +11,7 @@ APT_PACKAGES=(
   xvfb xdotool x11-utils imagemagick file
   chromium python3
   fonts-comfortaa
+  desktop-file-utils appstream lintian
 )
 # Node.js may come from elsewhere (its own npm inside): only its absence counts.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

@@ -363,7 +363,8 @@ for g, n in CABIN_NUMBERED.items():
     cabin_texts += ["%s-%d" % (g, i) for i in range(1, n + 1)]
 check("cabin group and rank texts", sorted(cabin_texts), sorted(tr["CABIN_%d" % n] for n in range(1, 114)))
 check("texts with Cyrillic", 61, sum(1 for v in tr.values() if CYRILLIC.search(v)))
-check('place names with "№"', 4, sum(1 for k, v in tr.items() if k.startswith("LOCATION_") and "№" in v))
+check('texts with "№": the four berth names alone', ["LOCATION_10", "LOCATION_7", "LOCATION_8", "LOCATION_9"],
+      sorted(k for k, v in tr.items() if "№" in v))
 check("texts with markup", 16, sum(1 for v in tr.values() if re.search(r"<[a-z]", v)))
 check("lifeboat names that are translation keys", 0, sum(1 for r in boat_recs if r["name"] in tr))
 check("LOCATION_45 has a text and no record", (True, False),

@@ -2,7 +2,8 @@
 """The real program in a real window, under the X display of the test run
 (xvfb-run). Finds the window by its title and checks what a user sees of it.
 
-usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL TEST_HOST SCREENSHOT_DIR
+usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL TEST_HOST SCREENSHOT_DIR [UNITTEST_OPTIONS]
+(for example `-k chat_of_day_12` to run only the tests whose names hold it)
 """
 import json
 import os
@@ -136,10 +137,13 @@ class WindowTest(unittest.TestCase):
         deadline = time.monotonic() + 90
         while time.monotonic() < deadline:
             share, path = chat_ink(window)
-            if share > 0.05:
+            # Before the parchment is drawn the dark page ground fills the
+            # area; lines of text on parchment ink a small part of it.
+            if 0.05 < share < 0.5:
                 break
             time.sleep(1)
         self.assertGreater(share, 0.05, "chat lines drawn in the window (see %s)" % path)
+        self.assertLess(share, 0.5, "chat lines on the parchment (see %s)" % path)
         close(window)
         self.assertEqual(proc.wait(timeout=20), 0)
 
@@ -163,4 +167,4 @@ class WindowTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM, CLOSER, TEST_HOST, SHOTS = sys.argv[1:5]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

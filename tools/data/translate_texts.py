@@ -193,6 +193,9 @@ def build(rng, target=TARGET):
         what = EV_WHAT[(n * 5 + n // len(EV_WHO)) % len(EV_WHAT)]
         then = [EV_THEN[(n * k + k) % len(EV_THEN)] for k in range(1, 2 + extra)]
         place = places.PLACE_NAMES[[i for i in places.PLACE_IDS if i not in (3000, 3001)][(n * 11) % 155]]
+        # The sign "№" belongs to the berth names alone; an event names the
+        # berth in words of the same length, so the table keeps its size.
+        place = place.replace("№", "No ")
         return "%s %s (%s). %s" % (who, what, place, " ".join(dict.fromkeys(then)))
 
     def weather_text(n):
