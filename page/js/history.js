@@ -285,19 +285,25 @@ function ShowHistory(day, location, player) {
 }
 
 // The chat renderer. The first screen of lines goes in at once; the rest
-// follows in slices, one per frame, each sized to keep a frame's work short,
-// so that a click or a filter change is answered between two slices. A new
-// call stops the fill in progress: only the lines of the last call end up
-// in the chat, once each, in order. The chat area carries aria-busy="true"
-// until its lines are all in and the run's console report is written.
+// follows in slices, one per frame, so that a click or a filter change is
+// answered between two slices. A new call stops the fill in progress: only
+// the lines of the last call end up in the chat, once each, in order. The
+// chat area carries aria-busy="true" until its lines are all in and the
+// run's console report is written.
+//
+// Sizing: each slice's own work (making its lines, style and layout, forced
+// inside the slice so that it can be timed) is kept near FILL_WORK_MS, but
+// never below FILL_WORK_SHARE of the time between two slices: what the engine
+// spends per frame besides (paint, compositing, waiting for the display)
+// would otherwise make the whole fill slower than one insertion of all lines.
 var chat_fill = null;
 
 var FIRST_SCREEN_LINES = 30;  // more than the 300px chat area can show
 var FILL_FIRST_SLICE = 300;   // lines in the first slice after the first screen
-var FILL_MIN_SLICE = 100;
-var FILL_MAX_SLICE = 4000;
-var FILL_FRAME_MS = 75;       // the time between two slices the sizing aims at
-var FILL_SCRIPT_MS = 25;      // the most script time one slice may take
+var FILL_MIN_SLICE = 50;
+var FILL_MAX_SLICE = 5000;
+var FILL_WORK_MS = 50;
+var FILL_WORK_SHARE = 0.8;
 var FILL_FALLBACK_MS = 250;   // a slice comes this late at most, frames or not
 
 // Shows the given line markups (each the inner markup of one chat line's
@@ -317,7 +323,10 @@ function ShowChatSource(take) {
     StopChatFill();
     var content = chat_bar.getContentElement();
     content.textContent = '';
-    var fill = { take: take, content: content, slice: FILL_FIRST_SLICE, last: 0, frame: 0, timer: 0 };
+    var fill = {
+        take: take, content: content, slice: FILL_FIRST_SLICE,
+        line_ms: 0, frame_ms: 0, started: 0, work: 0, frame: 0, timer: 0,
+    };
     var shown = 0;
     var part;
     do {
@@ -340,33 +349,39 @@ function StopChatFill() {
 }
 
 function ScheduleChatFill(fill) {
-    var step = function (now) {
+    var step = function () {
         cancelAnimationFrame(fill.frame);
         clearTimeout(fill.timer);
-        ChatFillSlice(fill, typeof now === 'number' ? now : performance.now());
+        ChatFillSlice(fill);
     };
     fill.frame = requestAnimationFrame(step);
     fill.timer = setTimeout(step, FILL_FALLBACK_MS);
 }
 
-function ChatFillSlice(fill, now) {
+// A running average that follows changes of load within a few slices.
+function Smoothed(average, value) {
+    return average === 0 ? value : average * 0.5 + value * 0.5;
+}
+
+function ChatFillSlice(fill) {
     if (chat_fill !== fill) return;
-    if (fill.last !== 0) {
-        // The time since the last slice holds its script, style, layout and
-        // paint: size the next slice so that this stays near FILL_FRAME_MS.
-        var ratio = FILL_FRAME_MS / Math.max(now - fill.last, 1);
-        fill.slice = Math.round(fill.slice * Math.min(2, Math.max(0.5, ratio)));
-        fill.slice = Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, fill.slice));
-    }
-    fill.last = now;
     var start = performance.now();
+    if (fill.started !== 0 && fill.line_ms > 0) {
+        fill.frame_ms = Smoothed(fill.frame_ms, Math.max(0, start - fill.started - fill.work));
+        var work = Math.max(FILL_WORK_MS, fill.frame_ms * FILL_WORK_SHARE / (1 - FILL_WORK_SHARE));
+        fill.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, work / fill.line_ms)));
+    }
     var added = 0;
     var part;
     do {
-        part = fill.take(Math.min(100, fill.slice - added));
+        part = fill.take(fill.slice - added);
         AppendChatLines(fill.content, part.markups, part.plain);
         added += part.markups.length;
-    } while (!part.done && added < fill.slice && performance.now() - start < FILL_SCRIPT_MS);
+    } while (!part.done && added < fill.slice && part.markups.length > 0);
+    void fill.content.offsetHeight; // style and layout now, to be timed with the slice
+    fill.started = start;
+    fill.work = performance.now() - start;
+    if (added > 0) fill.line_ms = Smoothed(fill.line_ms, Math.max(fill.work, 1) / added);
     if (part.done) {
         chat_fill = null;
         UpdateChatBusy();
