@@ -11,7 +11,7 @@ APT_PACKAGES=(
   xvfb xdotool x11-utils imagemagick file
   chromium python3
   fonts-comfortaa
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian libglib2.0-bin
 )
 # Node.js may come from elsewhere (its own npm inside): only its absence counts.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

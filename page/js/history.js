@@ -31,6 +31,7 @@ function HistoryHandler() {
     }
     history = table;
     ShowHistory(day, player_location, player_player);
+    SearchIndexSoon();
 }
 
 window.onload = function () {
@@ -39,8 +40,7 @@ window.onload = function () {
     document.getElementById('day_buttons').addEventListener('click', function (event) {
         var button = event.target;
         if (!button.classList || !button.classList.contains('deck_button')) return;
-        day = button.getAttribute('data-day');
-        ShowHistory(day, player_location, player_player);
+        ChooseDay(button.getAttribute('data-day'));
     });
     document.getElementById('location').addEventListener('change', function () {
         player_location = this.value;
@@ -51,6 +51,7 @@ window.onload = function () {
         ShowHistory(day, player_location, player_player);
     });
     ErrorHandlerRegister();
+    WireSearch();
 };
 
 // Two-digit text of a number from 0 to 59.
@@ -167,6 +168,10 @@ function DayOfTime(time) {
     return new Date(ms).getUTCDate();
 }
 
+function DayOfRecord(record) {
+    return DayOfTime(record.time);
+}
+
 function BuildChatIndex() {
     var count = 0;
     while (history[count] != null) count++;
@@ -247,8 +252,9 @@ function ScanChatIndex() {
 // The lines of one day and filters, handed out a few at a time in file
 // order: take(count) gives { markups, plain, done }, at most count markups,
 // walking at most a bounded number of records so that a narrow filter
-// cannot hold the page thread for a whole day in one call.
-function DayLinesSource(index, shown_day, location, player) {
+// cannot hold the page thread for a whole day in one call. `search`, when
+// not null, keeps only the records it matches and marks their lines.
+function DayLinesSource(index, shown_day, location, player, search) {
     var indices = index.days.get(shown_day) || [];
     var location_on = Number(player_location) > 0;
     var player_on = Number(player_player) > 0;
@@ -265,9 +271,10 @@ function DayLinesSource(index, shown_day, location, player) {
             if (index.status[i] !== ENTRY_OK) continue;
             if (location_on && (location_key === null || index.location[i] !== location_key)) continue;
             if (player_on && (player_key === null || index.player[i] !== player_key)) continue;
+            if (search && !search.matches(i)) continue;
             if (entry === undefined) entry = ParseChatEntry(index.history[i]);
             var line = ChatLine(entry, index.history[i].time, index.labels);
-            markups.push(line.markup);
+            markups.push(search ? search.mark(line.markup) : line.markup);
             if (!line.plain) plain = false;
         }
         return { markups: markups, plain: plain, done: position >= indices.length };
@@ -275,13 +282,15 @@ function DayLinesSource(index, shown_day, location, player) {
 }
 
 function ShowHistory(day, location, player) {
+    var search = SearchNarrowing(location, player);
+    ShowDayLineCount(day, location, player);
     if (history === null || history === undefined) {
         ShowChatLines([]);
         return;
     }
     var index = ChatIndex();
     ReportRejected(index);
-    ShowChatSource(DayLinesSource(index, Number(day), location, player));
+    ShowChatSource(DayLinesSource(index, Number(day), location, player, search));
 }
 
 // The chat renderer. The first screen of lines goes in at once; the rest

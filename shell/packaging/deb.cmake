@@ -4,6 +4,10 @@
 # changelog) and the package's own settings. Dependencies come from the
 # program itself through dpkg-shlibdeps; the page font is inside the
 # program, so no font package.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()  # a Debian package holds a Linux program only
+endif()
+
 set(DEB_PACKAGE_NAME solmerand-vuvezo-history-offline)
 set(DEB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${DEB_PACKAGE_NAME})
 

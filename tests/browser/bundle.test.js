@@ -32,6 +32,7 @@ const PAGE_FILES = {
   '/js/libs/mobile-detect.js': 'text/javascript',
   '/js/libs/simplebar.min.js': 'text/javascript',
   '/js/main.js': 'text/javascript',
+  '/js/search.js': 'text/javascript',
   '/json/history.json': 'application/json',
   '/json/locations.json': 'application/json',
   '/json/translate.json': 'application/json',

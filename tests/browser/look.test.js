@@ -45,6 +45,7 @@ test('style sheets, scripts and icon arrive with their types and the style sheet
     ['/js/libs/simplebar.min.js', 'text/javascript'],
     ['/js/main.js', 'text/javascript'],
     ['/js/history.js', 'text/javascript'],
+    ['/js/search.js', 'text/javascript'],
     ['/fonts/CenturyGothic.ttf', 'application/font-sfnt'],
   ];
   for (const [file, type] of expected) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package the way a user does (apt-get install ./FILE),
 # checks the installed menu entry and metadata, starts the installed program
-# under Xvfb and sees it draw the chat of day 12, then removes the package
-# and checks that no file of it is left.
+# under Xvfb and sees it draw the chat of day 12, starts it again from its
+# menu entry, then removes the package and checks that no file of it is left.
 #
 # The machine ends as it began: the run is skipped where it would replace an
 # installed copy or upgrade a package, whatever apt adds for it is purged
@@ -85,6 +85,18 @@ XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache" XDG_CONFIG_HOME="$xdg/conf
   python3 "$window_test" "$program" "$closer" "$test_host" "$shots" -k title_size_and_icon -k chat_of_day_12
 # It ran with the test's folders, so nothing went into the real home.
 [[ -d "$xdg/data/$app_id" ]]
+
+say "starting it from its menu entry, as a desktop does"
+XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache" XDG_CONFIG_HOME="$xdg/config" \
+  in_background timeout -k 10 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    set -euo pipefail
+    gio launch "$1"
+    window=$(xdotool search --sync --onlyvisible --name "^Solmerand Zezuzi - History 2024\$" | head -1)
+    pid=$(xprop -id "$window" _NET_WM_PID | grep -o "[0-9]*\$")
+    [[ "$(readlink "/proc/$pid/exe")" == "$2" ]]
+    "$3" "$window"
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done' \
+  _ /usr/share/applications/$app_id.desktop "$program" "$closer"
 
 say "removing the package"
 apt_get purge "$package"

@@ -101,6 +101,7 @@ class CommittedDocument(unittest.TestCase):
             script("/js/libs/simplebar.min.js"),
             script("/js/main.js"),
             script("/js/history.js"),
+            script("/js/search.js"),
         ])
 
     def test_body_elements_in_order(self):
@@ -117,7 +118,10 @@ class CommittedDocument(unittest.TestCase):
                     ("div", "day_buttons", "", day_buttons),
                     ("table", None, "register_table", [
                         ("tr", None, "", [("td", None, "", []), ("td", None, "", [shape(self.body.by_id("location"))])]),
-                        ("tr", None, "", [("td", None, "", []), ("td", None, "", [shape(self.body.by_id("player"))])]),
+                        ("tr", None, "", [("td", None, "", []), ("td", None, "count_cell", [
+                            shape(self.body.by_id("player")), ("span", "line_count", "page_count", [])])]),
+                        ("tr", None, "", [("td", None, "", [("label", None, "", [])]), ("td", None, "count_cell", [
+                            ("input", "search", "", []), ("span", "search_total", "page_count", [])])]),
                     ]),
                     ("hr", None, "", []),
                     ("div", "history_chat", "", []),
@@ -134,6 +138,7 @@ class CommittedDocument(unittest.TestCase):
             ([b.attrs["data-day"] for b in self.body.by_id("day_buttons").children], [str(d) for d in range(12, 22)]),
             ([b.text for b in self.body.by_id("day_buttons").children], [f"{d} of Nov." for d in range(12, 22)]),
             ([td.text for td in self.body.find_all(lambda e: e.tag == "td") if td.text], ["In location:", "From player:"]),
+            ([(e.attrs, e.text) for e in self.body.find_all(lambda e: e.tag == "label")], [({"for": "search"}, "Search:")]),
             (self.body.by_id("history_chat").text, "Loading..."),
         ]
         for got, expected in cases:
@@ -143,6 +148,18 @@ class CommittedDocument(unittest.TestCase):
         for empty in self.body.find_all(lambda e: any(c.startswith(("crew_img_", "crew_list_border")) or
                                                        c.endswith("_border") for c in classes(e))):
             self.assertEqual((empty.text, empty.children), ("", []), classes(empty))
+
+    def test_day_buttons_are_toggle_buttons_with_day_12_pressed(self):
+        buttons = self.body.by_id("day_buttons").children
+        self.assertEqual([(b.attrs["role"], b.attrs["tabindex"]) for b in buttons], [("button", "0")] * 10)
+        self.assertEqual([b.attrs["aria-pressed"] for b in buttons], ["true"] + ["false"] * 9)
+
+    def test_search_field_and_counts(self):
+        field = self.body.by_id("search")
+        self.assertEqual((field.attrs["type"], field.attrs["aria-describedby"]), ("text", "search_total"))
+        for ident in ("line_count", "search_total"):
+            element = self.body.by_id(ident)
+            self.assertEqual((element.attrs.get("aria-live"), element.text), ("polite", ""), ident)
 
     def options(self, ident):
         return [(o.attrs["value"], o.text) for o in self.body.by_id(ident).children]

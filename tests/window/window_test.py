@@ -13,6 +13,7 @@ import re
 import subprocess
 import sys
 import time
+import unicodedata
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -122,6 +123,61 @@ def day_lines(day):
     return {"count": len(shown), "first": shown[0], "last": shown[-1]}
 
 
+def matching_lines_by_day(queries):
+    """Per query, the lines per day whose visible name or shown message holds
+    it: entities decoded, "<br>" a break, lower case, blank runs as one."""
+    root = os.path.join(HERE, "..", "..")
+    with open(os.path.join(root, "page", "json", "history.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    entities = [("<br>", "\n"), ("&quot;", '"'), ("&#039;", "'"), ("&lt;", "<"), ("&gt;", ">"), ("&amp;", "&")]
+
+    def fold(text):
+        for entity, char in entities:
+            text = text.replace(entity, char)
+        return re.sub(r"[ \t\r]+", " ", unicodedata.normalize("NFC", text).lower())
+
+    lines = []
+    for record in table:
+        text = record["message"].replace("\n", "").replace("\\", "\\\\")
+        text = re.sub(r"[\x00-\x1f]", lambda m: "\\u%04x" % ord(m.group()), text)
+        try:
+            entry = json.loads(text)
+        except ValueError:
+            continue
+        message = str(entry["message"])
+        action = message.find("/me ")
+        shown = message[action + 4:] if action >= 0 else message
+        lines.append((12 + (36000 + int(record["time"])) // 86400, fold(str(entry["name"])), fold(shown)))
+    result = {}
+    for query in queries:
+        q = fold(query)
+        by_day = {}
+        for day, name, shown in lines:
+            if q in name or q in shown:
+                by_day[day] = by_day.get(day, 0) + 1
+        result[query] = by_day
+    return result
+
+
+def mark_pixels(path, box):
+    """Pixels of the marks' colour inside box (x0, x1, y0, y1) of a screenshot."""
+    with open(path, "rb") as f:
+        width, height, rgba = decode_png(f.read())
+    x0, x1, y0, y1 = box
+    found = 0
+    for y in range(y0, min(y1, height)):
+        row = y * width * 4
+        for x in range(x0, min(x1, width)):
+            r, g, b = rgba[row + x * 4], rgba[row + x * 4 + 1], rgba[row + x * 4 + 2]
+            if abs(r - 242) < 14 and abs(g - 207) < 14 and abs(b - 99) < 20:
+                found += 1
+    return found
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *[str(a) for a in args]], capture_output=True, text=True).stdout
+
+
 def start(args=(), env=None):
     return subprocess.Popen([PROGRAM, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
 
@@ -214,6 +270,58 @@ class WindowTest(unittest.TestCase):
         self.assertEqual((clicked["day"], clicked["lines"]), ("15", expected["count"]))
         self.assertIn(expected["first"], clicked["first"])
         self.assertIn(expected["last"], clicked["last"])
+        self.assertEqual(proc.wait(timeout=20), 0)
+
+    def test_the_web_view_counts_a_search_as_the_data_gives_it(self):
+        page = os.path.join(HERE, "pages", "search_probe.html")
+        proc = subprocess.run([TEST_HOST, "--page", page], capture_output=True, text=True, timeout=240)
+        reports = [json.loads(line[7:]) for line in proc.stdout.splitlines() if line.startswith("REPORT ")]
+        self.assertEqual(len(reports), 1, proc.stderr)
+        results = reports[0]["results"]
+        expected = matching_lines_by_day([r["query"] for r in results])
+        for result in results:
+            with self.subTest(result["query"]):
+                by_day = expected[result["query"]]
+                self.assertEqual(result["days"], ["{:,}".format(by_day[d]) if by_day.get(d) else None
+                                                  for d in range(12, 22)])
+                total = sum(by_day.values())
+                self.assertEqual(result["total"], "{:,} matches".format(total))
+                self.assertEqual(result["lines"], "{:,} of 8,402 lines".format(by_day.get(12, 0)))
+                self.assertGreaterEqual(result["marks"], by_day.get(12, 0))
+
+    def test_a_search_typed_in_the_window_marks_the_chat(self):
+        proc = self.launch()
+        window = find_windows()[0]
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline and not 0.05 < chat_ink(window)[0] < 0.5:
+            time.sleep(1)
+        time.sleep(3)  # the search index is built in the background meanwhile
+        chat = (110, 910, 400, 660)
+        xdotool("windowfocus", "--sync", window)
+        xdotool("mousemove", "--window", window, 512, 100)
+        xdotool("click", 1)  # on the banner: the page has the focus, no field
+        xdotool("key", "slash")
+        xdotool("type", "--delay", 60, "captain")
+        shot = os.path.join(SHOTS, "window_search.png")
+        found = 0
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and found < 200:
+            time.sleep(1)
+            subprocess.run(["import", "-window", str(window), "-depth", "8", "-define", "png:color-type=2", shot],
+                           check=True, capture_output=True)
+            found = mark_pixels(shot, chat)
+        self.assertGreaterEqual(found, 200, "marked matches in the chat (see %s)" % shot)
+        xdotool("key", "Escape")
+        cleared = shot.replace(".png", "_cleared.png")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            time.sleep(1)
+            subprocess.run(["import", "-window", str(window), "-depth", "8", "-define", "png:color-type=2", cleared],
+                           check=True, capture_output=True)
+            if mark_pixels(cleared, chat) == 0:
+                break
+        self.assertEqual(mark_pixels(cleared, chat), 0, "Esc took the marks away (see %s)" % cleared)
+        close(window)
         self.assertEqual(proc.wait(timeout=20), 0)
 
     def test_no_display_is_a_fatal_start_up_failure(self):

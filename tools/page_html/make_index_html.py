@@ -28,6 +28,7 @@ SCRIPTS = [
     "/js/libs/simplebar.min.js",
     "/js/main.js",
     "/js/history.js",
+    "/js/search.js",
 ]
 DAYS = range(12, 22)
 
@@ -84,8 +85,11 @@ def select(ident, options, indent):
 
 
 def document(places, players):
+    # Day 12 is the day on show at start; the page keeps aria-pressed true on
+    # the chosen day from then on.
     day_buttons = "\n".join(
-        f'                <div class="button_game deck_button" data-day="{d}">{d} of Nov.</div>' for d in DAYS)
+        f'                <div class="button_game deck_button" data-day="{d}" role="button" tabindex="0"'
+        f' aria-pressed="{str(d == DAYS[0]).lower()}">{d} of Nov.</div>' for d in DAYS)
     scripts = "\n".join(f'    <script src="{src}"></script>' for src in SCRIPTS)
     links = "\n".join("    " + link for link in HEAD_LINKS)
     return f"""<!DOCTYPE html>
@@ -113,7 +117,11 @@ def document(places, players):
                 </tr>
                 <tr>
                     <td>From player:</td>
-                    <td>{select("player", players, 20)}</td>
+                    <td class="count_cell">{select("player", players, 20)}<span id="line_count" class="page_count" aria-live="polite"></span></td>
+                </tr>
+                <tr>
+                    <td><label for="search">Search:</label></td>
+                    <td class="count_cell"><input id="search" type="text" autocomplete="off" spellcheck="false" aria-describedby="search_total"><span id="search_total" class="page_count" aria-live="polite"></span></td>
                 </tr>
             </table>
             <hr>
