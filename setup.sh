@@ -12,6 +12,7 @@ APT_PACKAGES=(
   chromium python3
   fonts-comfortaa
   desktop-file-utils appstream lintian libglib2.0-bin
+  g++-mingw-w64-x86-64-posix
 )
 # Node.js may come from elsewhere (its own npm inside): only its absence counts.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

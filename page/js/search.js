@@ -384,14 +384,20 @@ function SearchEscape(text) {
     return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
+// The most matches marked in one line's name or message: beyond it a line
+// (in the data only the longest texts, and for a letter or two) would lay
+// out tens of thousands of elements in one go.
+var SEARCH_MARKS_PER_TEXT = 500;
+
 // The matches of the folded query in a visible text, as [start, end) ranges
-// of the visible text, left to right, not overlapping.
+// of the visible text, left to right, not overlapping; the first
+// SEARCH_MARKS_PER_TEXT of them.
 function SearchRanges(visible, folded_query) {
     var mapped = SearchFoldMapped(visible, true);
     var folded = mapped.text;
     var ranges = [];
     var from = 0;
-    for (;;) {
+    while (ranges.length < SEARCH_MARKS_PER_TEXT) {
         var at = folded.indexOf(folded_query, from);
         if (at < 0) break;
         if (SearchMatchIsWhole(folded, at, folded_query.length)) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <cstdint>
 #include <stdexcept>
 #include <thread>
 
 #include "lib/context_thread.hpp"
+#include "os/thread_probe.hpp"
 
 namespace shell {
 namespace {
@@ -13,13 +13,10 @@ namespace {
 TEST(ContextThread, BuildsOnAThreadOfItsOwnWithAnEightMebibyteStack) {
   std::size_t stack = 0;
   std::thread::id builder_thread;
-  char name[32] = {};
+  std::string name;
   AppContext context = build_context_on_thread([&] {
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    pthread_attr_getstacksize(&attr, &stack);
-    pthread_attr_destroy(&attr);
-    pthread_getname_np(pthread_self(), name, sizeof name);
+    stack = test::current_thread_stack_size();
+    name = test::current_thread_name();
     builder_thread = std::this_thread::get_id();
     AppContext c;
     c.config.identity.product_name = "built";
@@ -28,7 +25,7 @@ TEST(ContextThread, BuildsOnAThreadOfItsOwnWithAnEightMebibyteStack) {
   EXPECT_EQ(context.config.identity.product_name, "built");
   EXPECT_NE(builder_thread, std::this_thread::get_id());
   EXPECT_GE(stack, 8u * 1024u * 1024u);
-  EXPECT_STREQ(name, "app-context");
+  EXPECT_EQ(name, "app-context");
 }
 
 TEST(ContextThread, AThreadThatCannotStartEndsTheProcessWith101) {

@@ -217,6 +217,15 @@ test('marks: the text as it stands in the line, every match, the line otherwise 
       assert.deepEqual(lines, unmarked, 'the marks add no text');
     });
   }
+  await t.test('a line with very many matches: the first 500 marked, the text whole', async () => {
+    const many = await openOn([{ time: 100, entry: entry({ message: 'ab '.repeat(600) }) }]);
+    await search(many.page, 'AB');
+    assert.equal((await marks(many.page)).length, 500);
+    assert.equal(await many.page.$eval('#history_chat .chat_message > .chat_message', (l) => l.textContent),
+      `(Bridge, 10:01:40) Ann: ${'ab '.repeat(600)}`);
+    assert.equal(await many.page.$eval('#search_total', (e) => e.textContent), '1 match');
+    await many.close();
+  });
   await t.test('an emptied field gives back the identical chat', async () => {
     await search(page, '');
     assert.deepEqual(await chatMarkup(page), plain);
@@ -316,6 +325,14 @@ test('day keys, the pressed day button, "/" and Esc', async (t) => {
   await t.test('a click presses its button', async () => {
     await page.click('.deck_button[data-day="18"]');
     assert.deepEqual(await state(), at(18));
+  });
+  await t.test('the pressed button looks pressed, the others as specified', async () => {
+    await page.mouse.move(1, 1);
+    const faces = await page.$$eval('.deck_button', (bs) => bs.map((b) => {
+      const style = getComputedStyle(b);
+      return [b.dataset.day, /deck_button_hover\.png/.test(style.backgroundImage), style.boxShadow !== 'none'];
+    }));
+    assert.deepEqual(faces, faces.map(([d]) => [d, d === '18', d === '18']));
   });
   await t.test('keys in the search field and in a select do not change the day', async () => {
     await page.focus('#search');

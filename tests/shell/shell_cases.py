@@ -76,7 +76,8 @@ class RunningHost:
         self.reports = queue.Queue()
         self.stderr = []
         threading.Thread(target=self._read, daemon=True).start()
-        threading.Thread(target=lambda: self.stderr.extend(self.proc.stderr), daemon=True).start()
+        self._stderr_reader = threading.Thread(target=lambda: self.stderr.extend(self.proc.stderr), daemon=True)
+        self._stderr_reader.start()
 
     def _read(self):
         for line in self.proc.stdout:
@@ -99,10 +100,13 @@ class RunningHost:
 
     def finish(self):
         try:
-            return self.proc.wait(timeout=60)
+            status = self.proc.wait(timeout=60)
         except subprocess.TimeoutExpired:
             self.proc.kill()
-            return self.proc.wait()
+            status = self.proc.wait()
+        # What the host wrote last may still be on its way through the pipe.
+        self._stderr_reader.join(timeout=10)
+        return status
 
 
 def xdotool(*args):

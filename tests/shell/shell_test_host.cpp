@@ -1,6 +1,7 @@
-// A test host: the shell's run routine with the real core and GTK backend,
-// serving a test page at the root of the application origin and reporting
-// what the page tells it on stdout. Built for the tests only, never installed.
+// A test host: the shell's application assembled as the run routine does it,
+// with the real core and GTK backend, serving a test page at the root of the
+// application origin and reporting what the page tells it on stdout. Built
+// for the tests only, never installed.
 //
 //   shell_test_host --page FILE [--param TEXT] [--engine-folder DIR]
 //
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "gtk/gtk_host.hpp"
 #include "lib/run.hpp"
 
 namespace {
@@ -41,11 +43,11 @@ shell::PageResponse html(std::string body) {
 int main(int argc, char** argv) {
   std::string page;
   std::string param;
-  shell::RunOptions options;
+  std::string engine_folder;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--page") == 0) page = argv[i + 1];
     else if (std::strcmp(argv[i], "--param") == 0) param = argv[i + 1];
-    else if (std::strcmp(argv[i], "--engine-folder") == 0) options.host.engine_folder = argv[i + 1];
+    else if (std::strcmp(argv[i], "--engine-folder") == 0) engine_folder = argv[i + 1];
   }
   if (page.empty()) {
     std::fprintf(stderr, "usage: shell_test_host --page FILE [--param TEXT] [--engine-folder DIR]\n");
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
   }
   const std::string folder = page.substr(0, page.find_last_of('/') + 1);
 
-  options.extra_pages = [page, folder](const shell::PageRequest& request) -> std::optional<shell::PageResponse> {
+  // The test pages, before the asset bundle.
+  auto test_pages = [page, folder](const shell::PageRequest& request) -> std::optional<shell::PageResponse> {
     const std::string prefix = "solmerand://localhost/";
     if (request.url.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     std::string path = request.url.substr(prefix.size());
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     }
     return std::nullopt;
   };
-  options.extra_commands = [param](const shell::PageCall& call, const shell::Responder& reply) {
+  // The test commands, before the application's own.
+  auto test_commands = [param](const shell::PageCall& call, const shell::Responder& reply) {
     const shell::Json args = std::holds_alternative<shell::Json>(call.arguments) ? std::get<shell::Json>(call.arguments)
                                                                                 : shell::Json();
     if (call.command == "test_report") {
@@ -92,5 +96,22 @@ int main(int argc, char** argv) {
     }
     return false;
   };
-  shell::run(options);
+  std::unique_ptr<shell::WebViewHost> host = shell::make_gtk_host(engine_folder);
+  try {
+    shell::AppBuilder builder = shell::make_app_builder();
+    builder.command_handler = [test_commands, app = builder.command_handler](const shell::PageCall& call,
+                                                                            const shell::Responder& reply) {
+      return test_commands(call, reply) || app(call, reply);
+    };
+    const shell::AppContext context = shell::build_context(builder, *host);
+    shell::Application application(builder, context, *host);
+    shell::WindowSetup& setup = application.window_setup();
+    setup.answer_page_request = [test_pages, bundle = setup.answer_page_request](const shell::PageRequest& request) {
+      if (std::optional<shell::PageResponse> response = test_pages(request)) return *response;
+      return bundle(request);
+    };
+    return application.run_event_loop();
+  } catch (const shell::StartupFailure& failure) {
+    return shell::report_startup_failure(failure);
+  }
 }

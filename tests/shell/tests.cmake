@@ -3,7 +3,7 @@
 # reports on stdout; a driver script runs it and checks what it reports.
 add_executable(shell_test_host ${CMAKE_CURRENT_LIST_DIR}/shell_test_host.cpp)
 target_compile_options(shell_test_host PRIVATE ${OUR_WARNINGS})
-target_link_libraries(shell_test_host PRIVATE "$<LINK_GROUP:RESCAN,shell_core,shell_gtk>" page_bundle window_icon)
+target_link_libraries(shell_test_host PRIVATE shell_gtk shell_core page_bundle window_icon)
 
 # A small GTK window that offers a file for dragging: the other end of the
 # drop test, since xdotool alone cannot make an XDND drop. Never installed.

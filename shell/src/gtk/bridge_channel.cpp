@@ -1,24 +1,22 @@
 #include "bridge_channel.hpp"
 
-#include "../lib/page_scripts.hpp"
-#include "gtk_platform.hpp"
+#include <nlohmann/json.hpp>
 
 namespace shell {
 
-std::string origin_of_uri(const std::string& uri) {
-  const std::size_t scheme_end = uri.find("://");
-  if (scheme_end == std::string::npos || scheme_end == 0) return "";
-  const std::size_t host_start = scheme_end + 3;
-  std::size_t host_end = uri.find_first_of("/?#", host_start);
-  if (host_end == std::string::npos) host_end = uri.size();
-  std::string origin = uri.substr(0, host_end);
-  for (std::size_t i = 0; i < scheme_end; ++i) origin[i] = g_ascii_tolower(origin[i]);
-  return origin;
+std::string webkit_bridge_post_function() {
+  return R"JS(function (receive) {
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    var channel = handlers && handlers[)JS" +
+         nlohmann::json(kBridgeChannel).dump() + R"JS(];
+    if (!channel) return null;
+    var send = channel.postMessage.bind(channel);
+    return function (text) { send(text).then(receive); };
+  })JS";
 }
 
-BridgeChannel::BridgeChannel(WebKitUserContentManager* content, std::string window_label, std::string app_origin,
-                             const WindowSetup& setup)
-    : content_(content), window_label_(std::move(window_label)), app_origin_(std::move(app_origin)), setup_(setup) {
+BridgeChannel::BridgeChannel(WebKitUserContentManager* content, std::string window_label, const WindowSetup& setup)
+    : content_(content), window_label_(std::move(window_label)), setup_(setup) {
   g_object_ref(content_);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeChannel;
   signal_ = g_signal_connect(content_, signal.c_str(), G_CALLBACK(&BridgeChannel::on_message), this);
@@ -40,42 +38,28 @@ void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   webkit_script_message_reply_ref(reply);
   JSCContext* context = jsc_value_get_context(value);
   g_object_ref(context);
-  Responder responder([reply, context](bool ok, const Json& answer) {
-    const std::string text = Json{{"ok", ok}, {"value", answer}}.dump(-1, ' ', false, Json::error_handler_t::replace);
-    run_on_main([reply, context, text] {
-      JSCValue* result = jsc_value_new_string(context, text.c_str());
-      webkit_script_message_reply_return_value(reply, result);
-      g_object_unref(result);
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    });
-  });
+  // Called once, on the UI thread.
+  SendReply send = [reply, context](const std::string& text) {
+    JSCValue* result = jsc_value_new_string(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, result);
+    g_object_unref(result);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  };
 
-  if (!jsc_value_is_string(value)) {
-    responder.reject("malformed page call");
-    return;
+  // Anything but a text is no call; the core answers it as malformed.
+  std::string message;
+  if (jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    message = text ? text : "";
+    g_free(text);
   }
-  char* text = jsc_value_to_string(value);
-  const std::string message = text ? text : "";
-  g_free(text);
-
-  // A page is local when the web view shows a document of the application
-  // origin and the sending document says it is of that origin too (the
-  // bridge script reads the document's own origin before any page script
-  // runs, so a frame of another origin, or a sandboxed one, is not local).
-  bool local = false;
+  MessageSource source;
+  source.window_label = window_label_;
   if (view_) {
-    const char* uri = webkit_web_view_get_uri(view_);
-    local = uri && origin_of_uri(uri) == app_origin_;
+    if (const char* uri = webkit_web_view_get_uri(view_)) source.view_address = uri;
   }
-  if (local) {
-    try {
-      local = Json::parse(message).value("origin", std::string()) == app_origin_;
-    } catch (const std::exception&) {
-      local = false;
-    }
-  }
-  setup_.handle_call(message, window_label_, local, responder);
+  setup_.handle_call(message, source, std::move(send));
 }
 
 }  // namespace shell

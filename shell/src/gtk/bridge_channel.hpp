@@ -1,6 +1,6 @@
-// Carries page calls from the bridge script to the core: a script message
-// channel with reply of WebKitGTK. The answer goes back as the JSON text
-// {ok, value}, which the bridge script turns into the promise's outcome.
+// Carries page calls between the bridge script and the core over a script
+// message channel with reply of WebKitGTK: the bridge script posts the call's
+// text, and the reply text comes back as the value of that message's reply.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -11,13 +11,15 @@
 
 namespace shell {
 
-// The origin (scheme "://" host [":" port]) of an absolute URI; empty when it has none.
-std::string origin_of_uri(const std::string& uri);
+// The name of the engine's message channel that carries page calls.
+inline constexpr const char* kBridgeChannel = "shell_bridge";
+
+// The backend's part of the bridge script (WebViewHost::bridge_post_function).
+std::string webkit_bridge_post_function();
 
 class BridgeChannel {
  public:
-  BridgeChannel(WebKitUserContentManager* content, std::string window_label, std::string app_origin,
-                const WindowSetup& setup);
+  BridgeChannel(WebKitUserContentManager* content, std::string window_label, const WindowSetup& setup);
   ~BridgeChannel();
   BridgeChannel(const BridgeChannel&) = delete;
   BridgeChannel& operator=(const BridgeChannel&) = delete;
@@ -32,7 +34,6 @@ class BridgeChannel {
   WebKitUserContentManager* content_;
   WebKitWebView* view_ = nullptr;
   std::string window_label_;
-  std::string app_origin_;
   const WindowSetup& setup_;
   gulong signal_ = 0;
 };

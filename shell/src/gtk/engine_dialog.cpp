@@ -4,11 +4,18 @@
 
 #include <cstdio>
 
-#include "../lib/missing_engine.hpp"
 #include "gtk_platform.hpp"
 
 namespace shell {
 namespace {
+
+constexpr const char* kMissingEngineTitle = "Error";
+// Three paragraphs; the second carries the download address as a link
+// (Pango markup: the dialog turns it into a clickable link).
+constexpr const char* kMissingEngineMarkup =
+    "Could not find the WebKitGTK web engine.\n\n"
+    "Make sure it is installed or download it from <a href=\"https://webkitgtk.org/\">https://webkitgtk.org/</a>\n\n"
+    "You may have it installed on another user account, but it is not available for this one.\n";
 
 // A click on the link asks the system's default handler to open it; the
 // dialog stays open.

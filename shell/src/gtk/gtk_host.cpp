@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "../lib/host.hpp"
+#include "gtk_host.hpp"
+
 #include "bridge_channel.hpp"
 #include "engine_dialog.hpp"
 #include "gtk_platform.hpp"
@@ -26,7 +27,10 @@ bool engine_present(const std::string& folder) {
 
 class GtkWebViewHost final : public WebViewHost {
  public:
-  explicit GtkWebViewHost(HostOptions options) : options_(std::move(options)) {}
+  explicit GtkWebViewHost(std::string engine_folder) : engine_folder_(std::move(engine_folder)) {}
+
+  std::string application_origin() const override { return SchemeHandler::origin(); }
+  std::string bridge_post_function() const override { return webkit_bridge_post_function(); }
 
   void start() override {
     if (!gtk_init_check(nullptr, nullptr)) throw HostError("failed to initialise GTK: cannot open display");
@@ -71,7 +75,7 @@ class GtkWebViewHost final : public WebViewHost {
   }
 
   void create_window() {
-    const std::string engine_folder = options_.engine_folder.empty() ? SHELL_WEBKIT_HELPERS_DIR : options_.engine_folder;
+    const std::string engine_folder = engine_folder_.empty() ? SHELL_WEBKIT_HELPERS_DIR : engine_folder_;
     if (!engine_present(engine_folder)) {
       show_missing_engine_dialog();
       throw HostError(kEngineMissing);
@@ -105,7 +109,7 @@ class GtkWebViewHost final : public WebViewHost {
       webkit_user_content_manager_add_script(content, script);
       webkit_user_script_unref(script);
     }
-    bridge_ = std::make_unique<BridgeChannel>(content, config.label, SchemeHandler::origin(), *setup_);
+    bridge_ = std::make_unique<BridgeChannel>(content, config.label, *setup_);
 
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
@@ -196,7 +200,7 @@ class GtkWebViewHost final : public WebViewHost {
     g_object_unref(pixbuf);
   }
 
-  HostOptions options_;
+  std::string engine_folder_;
   const WindowSetup* setup_ = nullptr;
   GtkPlatform platform_;
   std::unique_ptr<SchemeHandler> scheme_;
@@ -206,8 +210,10 @@ class GtkWebViewHost final : public WebViewHost {
 
 }  // namespace
 
-std::unique_ptr<WebViewHost> make_platform_host(const HostOptions& options) {
-  return std::make_unique<GtkWebViewHost>(options);
+std::unique_ptr<WebViewHost> make_gtk_host(std::string engine_folder) {
+  return std::make_unique<GtkWebViewHost>(std::move(engine_folder));
 }
+
+std::unique_ptr<WebViewHost> make_platform_host() { return make_gtk_host(); }
 
 }  // namespace shell

@@ -21,6 +21,7 @@ class GtkPlatform final : public Platform {
   void attach(const std::string& label, GtkWindow* window, WebKitWebView* view);
   void detach();
 
+  void run_on_ui_thread(std::function<void()> task) override { run_on_main(std::move(task)); }
   std::vector<std::string> window_labels() override;
   std::optional<WindowState> window_state(const std::string& label) override;
   std::vector<MonitorInfo> monitors() override;

@@ -44,7 +44,7 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
     while (soup_message_headers_iter_next(&iter, &name, &value)) page_request.headers.emplace_back(name, value);
   }
 
-  PageResponse response = answer_(origin(), page_request);
+  PageResponse response = answer_(page_request);
 
   // The body lives in a GBytes that the stream owns; no copy of 23 MB twice.
   auto* body = new std::string(std::move(response.body));

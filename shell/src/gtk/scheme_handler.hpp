@@ -15,7 +15,7 @@ inline constexpr const char* kPageScheme = "solmerand";
 
 class SchemeHandler {
  public:
-  using Answer = std::function<PageResponse(std::string_view origin, const PageRequest&)>;
+  using Answer = std::function<PageResponse(const PageRequest&)>;
 
   SchemeHandler(WebKitWebContext* context, Answer answer);
 

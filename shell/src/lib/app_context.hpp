@@ -26,11 +26,12 @@ struct AppContext {
   AssetBundle bundle;
   RgbaImage window_icon;
   PackageInfo package;
-  // Scripts added to every document before its own (the global script interface).
+  // Scripts added to every document before its own (the global script
+  // interface); they carry the call key and the backend's channel, so the run
+  // routine adds them (make_document_scripts).
   std::vector<std::string> document_scripts;
 };
 
-// `call_key` goes into the bridge script of the document scripts.
-AppContext build_app_context(const std::string& call_key = std::string());
+AppContext build_app_context();
 
 }  // namespace shell

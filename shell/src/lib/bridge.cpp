@@ -18,8 +18,9 @@ bool split_group_command(std::string_view name, std::string* group, std::string*
   return true;
 }
 
-PageCall parse_page_message(std::string_view message) {
-  const Json parsed = Json::parse(message);
+PageCall parse_page_message(std::string_view message) { return page_call_from_json(Json::parse(message)); }
+
+PageCall page_call_from_json(const Json& parsed) {
   PageCall call;
   call.key = parsed.value("key", std::string());
   call.command = parsed.at("command").get<std::string>();

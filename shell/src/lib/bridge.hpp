@@ -66,6 +66,8 @@ bool split_group_command(std::string_view name, std::string* group, std::string*
 // Reads the raw page message (JSON text: key, command, arguments) into a call.
 // Throws std::exception on malformed messages.
 PageCall parse_page_message(std::string_view message);
+// The same from the message already read as JSON.
+PageCall page_call_from_json(const Json& message);
 
 class Bridge {
  public:

@@ -1,37 +1,12 @@
 #include "call_key.hpp"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <stdexcept>
 #include <vector>
 
+#include "random_source.hpp"
 #include "z85.hpp"
 
-#if defined(__linux__)
-#include <sys/random.h>
-#endif
-
 namespace shell {
-namespace {
-
-void fill_random(std::uint8_t* out, std::size_t size) {
-#if defined(__linux__)
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = getrandom(out + done, size - done, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("random source failed: ") + std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(got);
-  }
-#else
-#error "no random source for this platform"
-#endif
-}
-
-}  // namespace
 
 std::string draw_call_key() {
   std::vector<std::uint8_t> bytes(16);

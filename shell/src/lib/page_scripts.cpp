@@ -5,20 +5,33 @@
 namespace shell {
 namespace {
 
-// The page side of the bridge. Everything it needs is captured before any
-// page script runs, so a page cannot read the key or re-route the channel.
-// A call travels as one JSON text: key, the document's origin, command and
-// payload (JSON text, or bytes as numbers); the answer comes back as JSON
-// text {ok, value}.
+// The page side of the bridge, shared by every backend. Everything it needs
+// is captured before any page script runs, so a page cannot read the key or
+// re-route the channel. A call travels as one JSON text: key, the document's
+// origin, a call id, command and payload (JSON text, or bytes as numbers);
+// the answer comes back as the JSON text {id, ok, value} and settles the call
+// of that id. The backend's part is __POST__: a function that takes the
+// receiver of reply texts and returns the function that posts a message (or
+// nothing when the document has no channel).
 const char* kBridgeScript = R"JS((function () {
   "use strict";
   var key = __KEY__;
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers[__CHANNEL__];
-  if (!channel) return;
-  var post = channel.postMessage.bind(channel);
   var stringify = JSON.stringify, parse = JSON.parse, from = Array.from;
   var U8 = Uint8Array, AB = ArrayBuffer, isView = ArrayBuffer.isView;
+  var pending = new Map();
+  var nextCall = 1;
+  function receive(text) {
+    var reply;
+    try { reply = parse(text); } catch (e) { return; }
+    if (!reply || typeof reply !== "object") return;
+    var call = pending.get(reply.id);
+    if (!call) return;
+    pending.delete(reply.id);
+    if (reply.ok) call.resolve(reply.value);
+    else call.reject(reply.value);
+  }
+  var post = (__POST__)(receive);
+  if (!post) return;
   // The document's own origin: "null" for a sandboxed document, whatever
   // its address says.
   var origin = String(window.origin);
@@ -29,16 +42,21 @@ const char* kBridgeScript = R"JS((function () {
     return { kind: "json", data: text === undefined ? "null" : text };
   }
   function invoke(command, args) {
+    var id = nextCall++;
     var message;
     try {
-      message = stringify({ key: key, origin: origin, command: String(command), payload: payloadOf(args) });
+      message = stringify({ key: key, origin: origin, id: id, command: String(command), payload: payloadOf(args) });
     } catch (e) {
       return Promise.reject(String(e));
     }
-    return post(message).then(function (answer) {
-      var reply = parse(answer);
-      if (reply.ok) return reply.value;
-      throw reply.value;
+    return new Promise(function (resolve, reject) {
+      pending.set(id, { resolve: resolve, reject: reject });
+      try {
+        post(message);
+      } catch (e) {
+        pending.delete(id);
+        reject(String(e));
+      }
     });
   }
   var callbacks = new Map();
@@ -165,9 +183,10 @@ std::string replace(std::string text, const std::string& what, const std::string
 
 }  // namespace
 
-std::vector<std::string> make_document_scripts(const std::string& call_key, bool intercept_link_clicks) {
+std::vector<std::string> make_document_scripts(const std::string& call_key, const std::string& post_function,
+                                               bool intercept_link_clicks) {
   std::string bridge = replace(kBridgeScript, "__KEY__", nlohmann::json(call_key).dump());
-  bridge = replace(bridge, "__CHANNEL__", nlohmann::json(kBridgeChannel).dump());
+  bridge = replace(bridge, "__POST__", post_function);
   std::vector<std::string> scripts = {bridge, kOpenerScript, kEventsScript};
   if (intercept_link_clicks) scripts.push_back(kLinkClickScript);
   scripts.push_back(kSealScript);

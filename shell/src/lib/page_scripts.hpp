@@ -9,10 +9,12 @@
 
 namespace shell {
 
-// The name of the engine's message channel that carries page calls.
-inline constexpr const char* kBridgeChannel = "shell_bridge";
-
-// The scripts in the order they run. `call_key` is written into the first.
-std::vector<std::string> make_document_scripts(const std::string& call_key, bool intercept_link_clicks = true);
+// The scripts in the order they run. `call_key` is written into the first,
+// the bridge script, with the backend's `post_function`: script text of a
+// function that takes the receiver of reply texts and returns the function
+// that posts one message text to the shell (nothing when the document has no
+// channel); see WebViewHost::bridge_post_function.
+std::vector<std::string> make_document_scripts(const std::string& call_key, const std::string& post_function,
+                                               bool intercept_link_clicks = true);
 
 }  // namespace shell

@@ -53,6 +53,10 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
+  // Runs `task` on the window system's thread (the UI thread): at once when
+  // called there, else queued to its event loop. Safe to call from any thread.
+  virtual void run_on_ui_thread(std::function<void()> task) = 0;
+
   virtual std::vector<std::string> window_labels() = 0;
   virtual std::optional<WindowState> window_state(const std::string& label) = 0;
   virtual std::vector<MonitorInfo> monitors() = 0;

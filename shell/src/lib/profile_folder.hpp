@@ -1,5 +1,5 @@
-// Where the web engine keeps its profile: the user's data folder joined with
-// the application identifier.
+// Where the web engine keeps its profile: the user's local application data
+// folder joined with the application identifier (one file per OS under os/).
 #pragma once
 
 #include <optional>
@@ -7,13 +7,8 @@
 
 namespace shell {
 
-// `data_home` is $XDG_DATA_HOME (or empty), `home` is $HOME (or empty). The
-// user's data folder is $XDG_DATA_HOME when it is an absolute path, else
-// $HOME/.local/share; no folder when neither can be determined.
-std::optional<std::string> profile_folder(const std::string& data_home, const std::string& home,
-                                          const std::string& identifier);
-
-// The same, from this process's environment.
-std::optional<std::string> profile_folder_from_environment(const std::string& identifier);
+// The folder for this user, UTF-8; no folder when the user's local data
+// folder cannot be determined (the engine then uses its own default).
+std::optional<std::string> profile_folder(const std::string& identifier);
 
 }  // namespace shell

@@ -1,115 +1,112 @@
 #include "run.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "app_context.hpp"
-#include "bridge.hpp"
 #include "call_key.hpp"
 #include "commands/builtin_groups.hpp"
 #include "commands/greet.hpp"
 #include "context_thread.hpp"
 #include "fatal.hpp"
+#include "page_scripts.hpp"
 #include "profile_folder.hpp"
 
 namespace shell {
-namespace {
 
-// A plugin the builder registers: here only the link opener.
-struct PluginEntry {
-  std::string name;
-  bool intercept_link_clicks = false;
-};
-
-// What the run routine collects before the application exists.
-struct AppBuilder {
-  std::string call_key;
-  std::vector<PluginEntry> plugins;
-  CommandHandler command_handler = [](const PageCall&, const Responder&) { return false; };
-};
-
-AppBuilder make_builder() {
+AppBuilder make_app_builder() {
   AppBuilder builder;
   try {
     builder.call_key = draw_call_key();
   } catch (const std::exception& e) {
-    fatal(std::string("error while running application: ") + e.what());
+    throw StartupFailure(std::string("error while running application: ") + e.what());
   }
+  builder.plugins.push_back({"opener", /*intercept_link_clicks=*/true});
+  builder.command_handler = &handle_app_command;
   return builder;
 }
 
-// The shell core's built-in groups and the plugins' groups, on the bridge.
-std::shared_ptr<EventGroup> install_groups(Bridge& bridge, const AppContext& context, Platform& platform,
-                                           const std::vector<PluginEntry>& plugins) {
-  bool with_opener = false;
-  for (const PluginEntry& plugin : plugins) with_opener = with_opener || plugin.name == "opener";
-  return install_builtin_groups(bridge, context, platform, with_opener);
+AppContext build_context(const AppBuilder& builder, const WebViewHost& host) {
+  bool intercept_link_clicks = false;
+  for (const PluginEntry& plugin : builder.plugins)
+    intercept_link_clicks = intercept_link_clicks || (plugin.name == "opener" && plugin.intercept_link_clicks);
+  const std::string key = builder.call_key;
+  const std::string post = host.bridge_post_function();
+  return build_context_on_thread([key, post, intercept_link_clicks] {
+    AppContext context = build_app_context();
+    context.document_scripts = make_document_scripts(key, post, intercept_link_clicks);
+    return context;
+  });
 }
 
-}  // namespace
-
-void run(const RunOptions& options) {
-  AppBuilder builder = make_builder();
-  builder.plugins.push_back({"opener", /*intercept_link_clicks=*/true});
-  builder.command_handler = [extra = options.extra_commands](const PageCall& call, const Responder& reply) {
-    if (extra && extra(call, reply)) return true;
-    return handle_app_command(call, reply);
-  };
-
-  const std::string key = builder.call_key;
-  const AppContext context = build_context_on_thread([key] { return build_app_context(key); });
-
-  std::unique_ptr<WebViewHost> host = make_platform_host(options.host);
-  Bridge bridge(builder.call_key, context.permissions, builder.command_handler);
+// What the application owns besides its window setup.
+struct Application::Parts {
+  Parts(const AppBuilder& builder, const AppContext& context)
+      : bridge(builder.call_key, context.permissions, builder.command_handler) {}
+  Bridge bridge;
   std::shared_ptr<EventGroup> events;
+};
+
+Application::Application(const AppBuilder& builder, const AppContext& context, WebViewHost& host)
+    : parts_(std::make_unique<Parts>(builder, context)), host_(host) {
+  bool with_opener = false;
+  for (const PluginEntry& plugin : builder.plugins) with_opener = with_opener || plugin.name == "opener";
   try {
-    host->start();
-    events = install_groups(bridge, context, host->platform(), builder.plugins);
+    host.start();
+    parts_->events = install_builtin_groups(parts_->bridge, context, host.platform(), with_opener);
   } catch (const std::exception& e) {
-    fatal(std::string("error while running application: ") + e.what());
+    throw StartupFailure(std::string("error while running application: ") + e.what());
   }
 
-  int status = 0;
-  try {
-    const WindowConfig& window = context.config.windows.front();
-    WindowSetup setup;
-    setup.window = &window;
-    setup.icon = &context.window_icon;
-    setup.answer_page_request = [&context, &options](std::string_view origin, const PageRequest& request) {
-      if (options.extra_pages) {
-        if (std::optional<PageResponse> response = options.extra_pages(request)) return *response;
-      }
-      return answer_page_request(origin, request, context.bundle);
-    };
-    setup.document_scripts = context.document_scripts;
-    setup.handle_call = [&bridge](std::string_view message, const std::string& window_label, bool local_page,
-                                  const Responder& reply) {
-      PageCall call;
-      try {
-        call = parse_page_message(message);
-      } catch (const std::exception&) {
-        reply.reject("malformed page call");
-        return;
-      }
-      call.window_label = window_label;
-      call.webview_label = window_label;
-      call.local_page = local_page;
-      bridge.handle(call, reply);
-    };
-    setup.report_event = [&events](const std::string& event, const Json& payload) { events->emit(event, payload); };
-    if (!context.config.windows.front().private_browsing) {
-      if (auto folder = profile_folder_from_environment(context.config.identity.identifier))
-        setup.profile_folder = *folder;
-    }
-    status = host->run(setup);
-  } catch (const std::exception& e) {
-    fatal(std::string("Failed to setup app: ") + e.what());
+  const WindowConfig& window = context.config.windows.front();
+  setup_.window = &window;
+  setup_.icon = &context.window_icon;
+  const std::string origin = host.application_origin();
+  setup_.answer_page_request = [&context, origin](const PageRequest& request) {
+    return answer_page_request(origin, request, context.bundle);
+  };
+  setup_.document_scripts = context.document_scripts;
+  Parts* parts = parts_.get();
+  Platform* platform = &host.platform();
+  setup_.handle_call = [parts, platform, origin](std::string_view message, const MessageSource& source,
+                                                 SendReply send) {
+    deliver_page_message(
+        parts->bridge, origin, message, source,
+        [platform](std::function<void()> task) { platform->run_on_ui_thread(std::move(task)); }, std::move(send));
+  };
+  setup_.report_event = [parts](const std::string& event, const Json& payload) {
+    parts->events->emit(event, payload);
+  };
+  if (!window.private_browsing) {
+    if (auto folder = profile_folder(context.config.identity.identifier)) setup_.profile_folder = *folder;
   }
-  std::fflush(stdout);
+}
+
+Application::~Application() = default;
+
+int Application::run_event_loop() {
+  try {
+    return host_.run(setup_);
+  } catch (const std::exception& e) {
+    throw StartupFailure(std::string("Failed to setup app: ") + e.what());
+  }
+}
+
+int report_startup_failure(const StartupFailure& failure) {
+  std::fprintf(stderr, "%s\n", failure.what());
   std::fflush(stderr);
-  std::exit(status);
+  return kFatalExitStatus;
+}
+
+int run(WebViewHost& host) {
+  try {
+    const AppBuilder builder = make_app_builder();
+    const AppContext context = build_context(builder, host);
+    Application application(builder, context, host);
+    return application.run_event_loop();
+  } catch (const StartupFailure& failure) {
+    return report_startup_failure(failure);
+  }
 }
 
 }  // namespace shell

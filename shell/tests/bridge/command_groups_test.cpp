@@ -40,6 +40,7 @@ class FixedPlatform final : public Platform {
   std::optional<std::pair<Point, Extent>> webview_bounds(const std::string&) override {
     return std::make_pair(Point{0, 0}, Extent{1024, 768});
   }
+  void run_on_ui_thread(std::function<void()> task) override { task(); }
   void run_script(const std::string&, const std::string&) override {}
   void open_url(const std::string& url, PlatformDone done) override {
     opened.push_back(url);
@@ -72,7 +73,7 @@ struct Outcome {
 
 class CommandGroups : public ::testing::Test {
  protected:
-  CommandGroups() : context_(build_app_context(kKey)), bridge_(kKey, context_.permissions, nullptr) {
+  CommandGroups() : context_(build_app_context()), bridge_(kKey, context_.permissions, nullptr) {
     install_builtin_groups(bridge_, context_, platform_, /*with_opener=*/true);
   }
 

@@ -1,6 +1,10 @@
-#include "profile_folder.hpp"
+// The profile folder on Linux: $XDG_DATA_HOME (or ~/.local/share) joined with
+// the application identifier.
+#include "lib/profile_folder.hpp"
 
 #include <cstdlib>
+
+#include "xdg_profile_folder.hpp"
 
 namespace shell {
 
@@ -14,7 +18,7 @@ std::optional<std::string> profile_folder(const std::string& data_home, const st
   return base + "/" + identifier;
 }
 
-std::optional<std::string> profile_folder_from_environment(const std::string& identifier) {
+std::optional<std::string> profile_folder(const std::string& identifier) {
   const char* data_home = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   return profile_folder(data_home ? data_home : "", home ? home : "", identifier);

@@ -1,0 +1,46 @@
+// Threads on Windows: CreateThread with the stack size as a reservation,
+// named with SetThreadDescription where the system has it (Windows 10 1607
+// and later; looked up at run time).
+#include "lib/os_thread.hpp"
+
+#include <windows.h>
+
+#include "wide_text.hpp"
+
+namespace shell {
+namespace {
+
+struct Start {
+  const char* name;
+  const std::function<void()>* body;
+};
+
+void name_current_thread(const char* name) {
+  using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE thread, PCWSTR description);
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  if (!kernel) return;
+  const auto set_description = reinterpret_cast<SetThreadDescriptionFn>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
+  if (set_description) set_description(GetCurrentThread(), win::to_wide(name).c_str());
+}
+
+DWORD WINAPI thread_main(LPVOID arg) {
+  const auto* start = static_cast<const Start*>(arg);
+  name_current_thread(start->name);
+  (*start->body)();
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> run_on_new_thread(const char* name, std::size_t stack_size,
+                                             const std::function<void()>& body) {
+  Start start{name, &body};
+  HANDLE thread = CreateThread(nullptr, stack_size, &thread_main, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!thread) return win::system_error_text(GetLastError());
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return std::nullopt;
+}
+
+}  // namespace shell

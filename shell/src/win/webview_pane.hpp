@@ -1,0 +1,40 @@
+// The WebView2 view inside a window: created on the engine's environment in
+// the window's client area, it serves the page, carries the bridge and runs
+// the added scripts.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lib/host.hpp"
+#include "webview2_runtime.hpp"
+
+namespace shell::win {
+
+class WebViewPane {
+ public:
+  virtual ~WebViewPane() = default;
+  // Fills `bounds` of the parent window's client area (physical pixels).
+  virtual void set_bounds(const RECT& bounds) = 0;
+  // Runs a script in the current document.
+  virtual void run_script(const std::string& script) = 0;
+  // Closes the engine's view; nothing is raised after it.
+  virtual void close() = 0;
+};
+
+// Creates the view in `parent` asynchronously, on the UI thread; `done` gets
+// the pane, or null and the engine's error.
+void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
+                         const WindowSetup& setup, const std::string& window_label,
+                         std::function<void(std::unique_ptr<WebViewPane> pane, HRESULT error)> done);
+
+// The application origin the pane serves the page under.
+std::string webview2_application_origin();
+
+// The backend's part of the bridge script for WebView2's web messages.
+std::string webview2_bridge_post_function();
+
+}  // namespace shell::win
