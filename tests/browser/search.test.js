@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { openSession, ROOT, BUILD } = require('./lib/harness');
 const {
-  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, waitForChat,
+  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
 
 let session;
@@ -30,25 +30,21 @@ async function openOn(rows) {
   return opened;
 }
 
-// Waits until every line of the last drawing is in the chat (the chat area
-// is busy while its lines are added in slices).
-const settled = (page) => page.waitForFunction(
-  () => !document.getElementById('history_chat').hasAttribute('aria-busy'), null, { timeout: 120000, polling: 20 });
-
 // Types the query into the field as a reader does and waits until the page
 // has run it.
 async function search(page, query) {
   await page.fill('#search', query);
   await page.waitForFunction((q) => search_query === q && search_timer === null, query);
-  await settled(page);
+  await chatSettled(page);
 }
 
+// The chat's lines and marks once every line of the last drawing is in.
 const shown = async (page) => {
-  await settled(page);
+  await chatSettled(page);
   return page.$$eval('#history_chat .chat_message > .chat_message', (lines) => lines.map((l) => l.textContent));
 };
 const marks = async (page) => {
-  await settled(page);
+  await chatSettled(page);
   return page.$$eval('#history_chat mark', (ms) => ms.map((m) => m.textContent));
 };
 const dayCounts = (page) => page.$$eval('#day_buttons .deck_button',
@@ -215,7 +211,7 @@ test('marks: the text as it stands in the line, every match, the line otherwise 
       await search(page, query);
       assert.deepEqual(await marks(page), marked);
       if (markup !== null) assert.equal((await chatMarkup(page))[0], markup);
-      const lines = await shown(page);
+      const lines = await page.$$eval('#history_chat .chat_message > .chat_message', (ls) => ls.map((l) => l.textContent));
       const unmarked = await page.evaluate(() => Array.from(document.querySelectorAll('#history_chat .chat_message > .chat_message'),
         (l) => { const c = l.cloneNode(true); c.querySelectorAll('mark').forEach((m) => m.replaceWith(...m.childNodes)); return c.textContent; }));
       assert.deepEqual(lines, unmarked, 'the marks add no text');
@@ -225,7 +221,7 @@ test('marks: the text as it stands in the line, every match, the line otherwise 
     const many = await openOn([{ time: 100, entry: entry({ message: 'ab '.repeat(600) }) }]);
     await search(many.page, 'AB');
     assert.equal((await marks(many.page)).length, 500);
-    assert.equal((await shown(many.page))[0],
+    assert.equal(await many.page.$eval('#history_chat .chat_message > .chat_message', (l) => l.textContent),
       `(Bridge, 10:01:40) Ann: ${'ab '.repeat(600)}`);
     assert.equal(await many.page.$eval('#search_total', (e) => e.textContent), '1 match');
     await many.close();
@@ -301,7 +297,7 @@ test('day keys, the pressed day button, "/" and Esc', async (t) => {
   const rows = [...Array(10)].map((_, i) => ({ time: i * DAY + 100, entry: entry({ message: `day ${12 + i}` }) }));
   const opened = await openOn(rows);
   const { page } = opened;
-  const state = async () => (await settled(page)) && page.evaluate(() => ({
+  const state = () => page.evaluate(() => ({
     day: String(day),
     pressed: Array.from(document.querySelectorAll('.deck_button[aria-pressed="true"]'), (b) => b.dataset.day),
     unpressed: document.querySelectorAll('.deck_button[aria-pressed="false"]').length,
