@@ -267,11 +267,12 @@ function DayLinesSource(index, shown_day, location, player, search) {
         var walk_end = Math.min(indices.length, position + count * 8);
         while (markups.length < count && position < walk_end) {
             var i = indices[position++];
+            // The search's index knows every entry: no need to parse those it leaves out.
+            if (search && !search.matches(i)) continue;
             var entry = index.status[i] === ENTRY_UNREAD ? ReadEntry(index, i) : undefined;
             if (index.status[i] !== ENTRY_OK) continue;
             if (location_on && (location_key === null || index.location[i] !== location_key)) continue;
             if (player_on && (player_key === null || index.player[i] !== player_key)) continue;
-            if (search && !search.matches(i)) continue;
             if (entry === undefined) entry = ParseChatEntry(index.history[i]);
             var line = ChatLine(entry, index.history[i].time, index.labels);
             markups.push(search ? search.mark(line.markup) : line.markup);
