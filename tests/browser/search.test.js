@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { openSession, ROOT, BUILD } = require('./lib/harness');
 const {
-  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, waitForChat,
+  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
 
 let session;
@@ -35,11 +35,18 @@ async function openOn(rows) {
 async function search(page, query) {
   await page.fill('#search', query);
   await page.waitForFunction((q) => search_query === q && search_timer === null, query);
+  await chatSettled(page);
 }
 
-const shown = (page) => page.$$eval('#history_chat .chat_message > .chat_message',
-  (lines) => lines.map((l) => l.textContent));
-const marks = (page) => page.$$eval('#history_chat mark', (ms) => ms.map((m) => m.textContent));
+// The chat's lines and marks once every line of the last drawing is in.
+const shown = async (page) => {
+  await chatSettled(page);
+  return page.$$eval('#history_chat .chat_message > .chat_message', (lines) => lines.map((l) => l.textContent));
+};
+const marks = async (page) => {
+  await chatSettled(page);
+  return page.$$eval('#history_chat mark', (ms) => ms.map((m) => m.textContent));
+};
 const dayCounts = (page) => page.$$eval('#day_buttons .deck_button',
   (bs) => Object.fromEntries(bs.map((b) => [b.dataset.day, b.getAttribute('data-matches')])));
 const texts = (page) => page.evaluate(() => [
