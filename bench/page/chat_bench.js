@@ -1,197 +1,192 @@
 #!/usr/bin/env node
 'use strict';
-// Benchmark of the chat display: our page scripts against the straightforward
-// implementation in ./reference, both on the real data through page_server in
-// headless Chromium, printed side by side.
+// Benchmark of the chat display, in both engines, in one run: our page
+// scripts against the straightforward implementation in ./reference, each
+// loaded fresh per round, figures printed side by side with the targets.
 //
-//   node bench/page/chat_bench.js [rounds]      (BUILD_DIR defaults to ./build;
-//                                                BENCH_DATA_DIR=dir serves the
-//                                                three tables from dir instead)
+//   node bench/page/chat_bench.js [rounds] [webkit|chromium]
 //
-// Each round loads the page once per variant (alternating) and measures:
-//   first drawing  navigation start -> the first chat lines painted
-//   day switch     click on a day button, for the nine other days and back
-//                  to 12 (first visit of each day): until the handler has
-//                  returned, and until the next frame has been painted
-//   day revisit    the same ten clicks again
-//   filter change  location filter to a place on day 12, and back to "-",
-//                  three times
-//   engine alone   what no page script can avoid on a day switch: the old
-//                  lines taken out and the new day's lines, parsed beforehand
-//                  (copies of what the page drew), put in with one call;
-//                  the reference's time divided by this is the best ratio
-//                  any implementation drawing the same lines can reach
-//   JS heap        used JS heap after load and a forced garbage collection
-// Figures are medians over the rounds (day switches and filter changes: over
-// all of them).
+// BUILD_DIR defaults to ./build. Without an X display the script runs itself
+// again under xvfb-run (the program's web view needs one).
+//
+// Engines: the real program's WebKitGTK web view (the test host serves a
+// copy of the viewer document with the probe's driver, bench/page/probe)
+// and headless Chromium through page_server (the same copy and driver).
+// What the driver times (ms; medians over the rounds, and over the days):
+//   start-up       navigation start -> the first screen of day 12 painted,
+//                  and -> every line of day 12 in place and painted
+//   day switch     click on a day button, the nine other days and back to
+//                  12: until the new day's first screen is painted,
+//                  until the whole day is in place and painted, and the
+//                  longest stretch in which the page thread ran no timer
+//                  task meanwhile (what input would wait at most)
+//   click during   a day clicked 40 to 250 ms after another day's first
+//   filling        screen: from the moment it was due until its own first
+//                  screen is painted
+//   filter change  location filter to a place on day 12 and back, twice
+//   memory         after all ten days have been visited: resident and
+//                  proportional set size of the web process (WebKitGTK) or
+//                  renderer (Chromium), and Chromium's JS heap after GC
+// Start-up breakdown (WebKitGTK, our page): json/history.json through the
+// scheme handler against the same bytes from a loopback HTTP server, the
+// table's parse, the parse of all 58,120 entries, and day 12 laid out and
+// painted in one step.
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
-const { startServer, launchBrowser } = require('../../tests/browser/lib/harness');
+const { spawnSync } = require('node:child_process');
 
+const ROOT = path.join(__dirname, '..', '..');
+const BUILD = process.env.BUILD_DIR || path.join(ROOT, 'build');
 const ROUNDS = Number(process.argv[2] || 3);
-const REFERENCE = path.join(__dirname, 'reference');
-const FILTER_CHANGES = 3;
-const DAYS = ['13', '14', '15', '16', '17', '18', '19', '20', '21', '12'];
+const ENGINES = process.argv[3] ? [process.argv[3]] : ['webkit', 'chromium'];
 
-// Installed before the page's scripts: notes when the first chat line has
-// been painted, in ms since navigation start.
-function watchFirstDrawing() {
-  window.__firstDrawn = null;
-  new MutationObserver((changes, observer) => {
-    if (!document.querySelector('#history_chat .chat_message')) return;
-    observer.disconnect();
-    requestAnimationFrame(() => setTimeout(() => { window.__firstDrawn = performance.now(); }, 0));
-  }).observe(document, { childList: true, subtree: true });
+if (ENGINES.includes('webkit') && !process.env.DISPLAY) {
+  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
+    { stdio: 'inherit' });
+  process.exit(again.status === null ? 1 : again.status);
 }
 
-// Runs action in the page and resolves to { script, frame }: the ms until the
-// page's handler has returned, and until the next frame after it has been
-// painted (the handler, then the engine's style, layout and paint).
-function timeInPage(page, action, argument) {
-  return page.evaluate(([source, arg]) => new Promise((resolve) => {
-    const act = new Function('arg', source);
-    const start = performance.now();
-    act(arg);
-    const script = performance.now() - start;
-    requestAnimationFrame(() => setTimeout(() => resolve({ script, frame: performance.now() - start }), 0));
-  }), [action, argument]);
-}
-
-const CLICK_DAY = "document.querySelector('.deck_button[data-day=\"' + arg + '\"]').click();";
-const SET_LOCATION = "const s = document.getElementById('location'); s.value = arg; s.dispatchEvent(new Event('change'));";
-
-// Swaps, for each day, the chat's lines for ready-made copies of that day's
-// lines: only the engine's work (taking the old lines out, style, layout,
-// paint) is left in the timed part.
-const SWAP_IN_COPIES = "const content = chat_bar.getContentElement(); content.textContent = ''; content.appendChild(window.__copies);";
-
-async function engineAlone(page) {
-  const swaps = [];
-  for (let i = 0; i < DAYS.length; i++) {
-    await page.evaluate(([day, before]) => {
-      document.querySelector(`.deck_button[data-day="${day}"]`).click();
-      const copies = document.createDocumentFragment();
-      for (const line of chat_bar.getContentElement().children) copies.appendChild(line.cloneNode(true));
-      window.__copies = copies;
-      document.querySelector(`.deck_button[data-day="${before}"]`).click();
-    }, [DAYS[i], DAYS[(i + DAYS.length - 1) % DAYS.length]]);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
-    swaps.push(await timeInPage(page, SWAP_IN_COPIES));
-  }
-  return swaps;
-}
-
-async function measure(browser, variant) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-  if (variant === 'reference') {
-    for (const name of ['main.js', 'history.js']) {
-      const body = fs.readFileSync(path.join(REFERENCE, name), 'utf8');
-      await context.route(`**/js/${name}`, (route) => route.fulfill({ contentType: 'text/javascript', body }));
-    }
-  }
-  if (process.env.BENCH_DATA_DIR) {
-    for (const name of ['translate', 'locations', 'history']) {
-      const body = fs.readFileSync(path.join(process.env.BENCH_DATA_DIR, `${name}.json`));
-      await context.route(`**/json/${name}.json`, (route) => route.fulfill({ contentType: 'application/json', body }));
-    }
-  }
-  await context.addInitScript(watchFirstDrawing);
-  const page = await context.newPage();
-  await page.goto('http://solmerand.localhost/');
-  await page.waitForFunction(() => window.__firstDrawn !== null, null, { timeout: 300000, polling: 50 });
-  const result = { first: await page.evaluate(() => window.__firstDrawn), days: [], revisits: [] };
-
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('HeapProfiler.collectGarbage');
-  result.heap = (await cdp.send('Runtime.getHeapUsage')).usedSize;
-
-  for (const d of DAYS) result.days.push(await timeInPage(page, CLICK_DAY, d));
-  for (const d of DAYS) result.revisits.push(await timeInPage(page, CLICK_DAY, d));
-  result.filterOn = [];
-  result.filterOff = [];
-  for (let i = 0; i < FILTER_CHANGES; i++) {
-    result.filterOn.push(await timeInPage(page, SET_LOCATION, '12'));
-    result.filterOff.push(await timeInPage(page, SET_LOCATION, '0'));
-  }
-  if (variant === 'ours') result.engine = await engineAlone(page);
-  await context.close();
-  return result;
-}
+const { runInWebKit } = require('./lib/webkit_run');
 
 function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+  const list = values.filter((v) => typeof v === 'number' && !Number.isNaN(v)).sort((a, b) => a - b);
+  if (list.length === 0) return NaN;
+  const mid = list.length >> 1;
+  return list.length % 2 ? list[mid] : (list[mid - 1] + list[mid]) / 2;
+}
+
+// A loopback HTTP server with the history table's bytes, for the transfer
+// comparison.
+function serveTable() {
+  const body = fs.readFileSync(path.join(ROOT, 'page', 'json', 'history.json'));
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, {
+      'Content-Type': 'application/json', 'Content-Length': body.length, 'Access-Control-Allow-Origin': '*',
+    });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Per-engine summary of the driver's figures of one variant.
+function summarise(runs) {
+  const all = (pick) => runs.flatMap(pick);
+  const choices = all((r) => r.days);
+  const filters = all((r) => [...r.filterOn, ...r.filterOff]);
+  const interrupts = all((r) => r.interrupts);
+  return {
+    first: median(runs.map((r) => r.first)),
+    firstWhole: median(runs.map((r) => r.firstWhole)),
+    dayFirst: median(all((r) => r.days).map((x) => x.first)),
+    dayWhole: median(all((r) => r.days).map((x) => x.whole)),
+    longest: median(choices.map((x) => x.longest)),
+    longestMax: Math.max(...choices.map((x) => x.longest)),
+    filterFirst: median(filters.map((x) => x.first)),
+    filterWhole: median(filters.map((x) => x.whole)),
+    interrupt: median(interrupts.map((x) => x.answer)),
+    interruptMax: Math.max(...interrupts.map((x) => x.answer)),
+    interruptFilling: interrupts.filter((x) => x.stillFilling).length + '/' + interrupts.length,
+    rss: median(runs.map((r) => r.memory && r.memory.rss)),
+    pss: median(runs.map((r) => r.memory && r.memory.pss)),
+    heap: median(runs.map((r) => r.memory && r.memory.heap)),
+  };
+}
+
+const fmt = (v, digits = 0) => (typeof v === 'number' ? (Number.isNaN(v) ? '-' : v.toFixed(digits)) : String(v));
+
+function printEngine(title, ours, ref, rounds) {
+  const rows = [
+    ['start-up: navigation -> first screen of day 12 (ms)', 'first', 'ref/ours >= 2', (o, r) => r / o >= 2],
+    ['start-up: ... all of day 12 in place (ms)', 'firstWhole'],
+    ['day switch: click -> first screen painted (ms)', 'dayFirst', 'ref/ours >= 5', (o, r) => r / o >= 5],
+    ['            ... whole day in place and painted (ms)', 'dayWhole', 'ours <= ref', (o, r) => o <= r],
+    ['longest page-thread stretch in a switch, median (ms)', 'longest'],
+    ['                                     ... longest (ms)', 'longestMax'],
+    ['click during filling -> its first screen, median (ms)', 'interrupt', '<= 100', (o) => o <= 100],
+    ['                                     ... longest (ms)', 'interruptMax', '<= 100', (o) => o <= 100],
+    ['  (second clicks that came while filling)', 'interruptFilling'],
+    ['filter change: -> first screen (ms)', 'filterFirst'],
+    ['               ... all lines in place (ms)', 'filterWhole'],
+    ['memory after all ten days: RSS (MiB)', 'rss', 'ours - ref <= 50', (o, r) => o - r <= 50],
+    ['                           PSS (MiB)', 'pss'],
+  ];
+  if (!Number.isNaN(ours.heap)) rows.push(['                           JS heap after GC (MiB)', 'heap']);
+  console.log('');
+  console.log(`${title}, ${rounds} round(s), medians`);
+  console.log(`${''.padEnd(54)}${'ours'.padStart(9)}${'reference'.padStart(11)}${'ref/ours'.padStart(9)}  target`);
+  for (const [label, key, target, met] of rows) {
+    const o = ours[key];
+    const r = ref[key];
+    const ratio = typeof o === 'number' && typeof r === 'number' ? fmt(r / o, 2) : '';
+    const verdict = met ? `${target}: ${met(o, r) ? 'met' : 'NOT met'}` : '';
+    console.log(`${label.padEnd(54)}${fmt(o).padStart(9)}${fmt(r).padStart(11)}${ratio.padStart(9)}  ${verdict}`);
+  }
 }
 
 async function main() {
-  const server = await startServer();
-  const browser = await launchBrowser(server.port, ['--js-flags=--expose-gc']);
-  const runs = { ours: [], reference: [] };
+  const server = await serveTable();
+  const port = server.address().port;
+  const results = {};
   try {
-    for (let round = 0; round < ROUNDS; round++) {
-      for (const variant of round % 2 ? ['reference', 'ours'] : ['ours', 'reference']) {
-        runs[variant].push(await measure(browser, variant));
+    if (ENGINES.includes('webkit')) {
+      const host = path.join(BUILD, 'tests', 'shell_test_host');
+      const runs = { ours: [], reference: [], transfer: [] };
+      for (let round = 0; round < ROUNDS; round++) {
+        for (const variant of round % 2 ? ['reference', 'ours'] : ['ours', 'reference']) {
+          runs[variant].push(await runInWebKit(host, variant, 'mode=chat'));
+          process.stderr.write('.');
+        }
+        runs.transfer.push(await runInWebKit(host, 'ours', `mode=transfer&port=${port}`));
         process.stderr.write('.');
       }
+      results.webkit = runs;
+    }
+    if (ENGINES.includes('chromium')) {
+      const { startServer, launchBrowser } = require('../../tests/browser/lib/harness');
+      const { runInChromium } = require('./lib/chromium_run');
+      const pageServer = await startServer();
+      const browser = await launchBrowser(pageServer.port, ['--js-flags=--expose-gc']);
+      const runs = { ours: [], reference: [] };
+      try {
+        for (let round = 0; round < ROUNDS; round++) {
+          for (const variant of round % 2 ? ['reference', 'ours'] : ['ours', 'reference']) {
+            runs[variant].push(await runInChromium(browser, variant, 'mode=chat'));
+            process.stderr.write('.');
+          }
+        }
+      } finally {
+        await browser.close();
+        pageServer.stop();
+      }
+      results.chromium = runs;
     }
   } finally {
     process.stderr.write('\n');
-    await browser.close();
-    server.stop();
+    server.close();
   }
+  if (process.env.BENCH_JSON) fs.writeFileSync(process.env.BENCH_JSON, JSON.stringify(results, null, 1));
 
-  const summary = {};
-  for (const [variant, list] of Object.entries(runs)) {
-    const timed = (pick) => ({
-      script: median(list.flatMap(pick).map((x) => x.script)),
-      frame: median(list.flatMap(pick).map((x) => x.frame)),
-    });
-    const day = timed((r) => r.days);
-    const revisit = timed((r) => r.revisits);
-    const filterOn = timed((r) => r.filterOn);
-    const filterOff = timed((r) => r.filterOff);
-    summary[variant] = {
-      first: median(list.map((r) => r.first)),
-      dayScript: day.script, dayFrame: day.frame,
-      revisitScript: revisit.script, revisitFrame: revisit.frame,
-      filterOnScript: filterOn.script, filterOnFrame: filterOn.frame,
-      filterOffScript: filterOff.script, filterOffFrame: filterOff.frame,
-      heap: median(list.map((r) => r.heap)) / (1024 * 1024),
-    };
-    if (variant === 'ours') {
-      const engine = timed((r) => r.engine);
-      summary.engine = { script: engine.script, frame: engine.frame };
-    }
+  console.log(`chat display: ours against bench/page/reference, ${ROUNDS} round(s)`);
+  if (results.webkit) {
+    const { ours, reference, transfer } = results.webkit;
+    printEngine('WebKitGTK (the program\'s web view, through the test host)', summarise(ours), summarise(reference), ROUNDS);
+    const m = (key) => median(transfer.map((t) => (Array.isArray(t[key]) ? median(t[key]) : t[key])));
+    const scheme = m('scheme');
+    const loopback = m('loopback');
+    console.log('');
+    console.log('WebKitGTK start-up breakdown, our page (ms)');
+    console.log(`${'  json/history.json through the scheme handler'.padEnd(54)}${fmt(scheme).padStart(9)}`);
+    console.log(`${'  the same bytes from a loopback HTTP server'.padEnd(54)}${fmt(loopback).padStart(9)}` +
+      `  scheme/loopback ${fmt(scheme / loopback, 2)} (target <= 1.5: ${scheme / loopback <= 1.5 ? 'met' : 'NOT met'})`);
+    console.log(`${'  the table\'s parse (JSON.parse of 23.5 MB)'.padEnd(54)}${fmt(m('tableParse')).padStart(9)}`);
+    console.log(`${'  all 58,120 entries parsed (what the reference does)'.padEnd(54)}${fmt(m('entriesParse')).padStart(9)}`);
+    console.log(`${'  day 12 laid out in one step'.padEnd(54)}${fmt(m('dayLayout')).padStart(9)}`);
+    console.log(`${'  ... and painted'.padEnd(54)}${fmt(m('dayPainted')).padStart(9)}`);
   }
-  const rows = [
-    ['navigation -> first drawn chat (ms)', 'first'],
-    ['day switch, median of 10 days: handler (ms)', 'dayScript'],
-    ['                 ... to next painted frame (ms)', 'dayFrame'],
-    ['day switch again, median: handler (ms)', 'revisitScript'],
-    ['                 ... to next painted frame (ms)', 'revisitFrame'],
-    ['filter change, place on day 12: handler (ms)', 'filterOnScript'],
-    ['                 ... to next painted frame (ms)', 'filterOnFrame'],
-    ['filter change, back to "-": handler (ms)', 'filterOffScript'],
-    ['                 ... to next painted frame (ms)', 'filterOffFrame'],
-    ['JS heap after load (MiB)', 'heap'],
-  ];
-  console.log(`chat display, ${ROUNDS} round(s), medians`);
-  console.log(`${''.padEnd(48)}${'ours'.padStart(10)}${'reference'.padStart(12)}${'ref/ours'.padStart(10)}`);
-  for (const [label, key] of rows) {
-    const ours = summary.ours[key];
-    const ref = summary.reference[key];
-    console.log(`${label.padEnd(48)}${ours.toFixed(1).padStart(10)}${ref.toFixed(1).padStart(12)}${(ref / ours).toFixed(2).padStart(10)}`);
+  if (results.chromium) {
+    printEngine('Headless Chromium (page_server)', summarise(results.chromium.ours), summarise(results.chromium.reference), ROUNDS);
   }
-  // Every day has been drawn twice before these swaps, so they are set
-  // beside the reference's second visits.
-  const engine = summary.engine;
-  const ref = summary.reference;
-  console.log('');
-  console.log('engine alone, same lines parsed beforehand, median of 10 days,');
-  console.log('beside the reference\'s second visits:');
-  console.log(`${'  swap call (ms)'.padEnd(48)}${engine.script.toFixed(1).padStart(10)}${ref.revisitScript.toFixed(1).padStart(12)}${(ref.revisitScript / engine.script).toFixed(2).padStart(10)}`);
-  console.log(`${'  ... to next painted frame (ms)'.padEnd(48)}${engine.frame.toFixed(1).padStart(10)}${ref.revisitFrame.toFixed(1).padStart(12)}${(ref.revisitFrame / engine.frame).toFixed(2).padStart(10)}`);
 }
 
 main().catch((error) => { console.error(error); process.exit(1); });

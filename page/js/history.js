@@ -145,110 +145,275 @@ function PlainText(text) {
     return text.indexOf('<') < 0 || text.replace(/<br>/g, '').indexOf('<') < 0;
 }
 
-// What the history table yields, worked out once per table: which records
-// are rejected and the day of every other one; and, per day when first shown,
-// that day's lines with the ids the filters compare.
-var chat_cache = null;
+// What the history table yields, worked out once per table: the records of
+// every day (from their times alone), and, as each entry gets parsed, whether
+// it is rejected and the ids the filters compare. Entries are parsed lazily:
+// those of the lines being drawn first, the rest by a background scan whose
+// end makes the rejected entries known.
+var chat_index = null;
+var chat_reports_pending = 0; // runs whose console report waits for the scan
+var chat_scan_timer = 0;
+
+var ENTRY_UNREAD = 0;
+var ENTRY_OK = 1;
+var ENTRY_REJECTED = 2;
+var SCAN_SLICE_MS = 8; // the scan's share of the page thread per task
+
+// Day of month of a record's time; in the event's own month by arithmetic,
+// elsewhere (or for a time that is no number) as the Date reading gives it.
+function DayOfTime(time) {
+    var ms = HISTORY_BASE_MS + Number(time) * 1000;
+    var days = Math.floor(ms / 86400000);
+    if (days >= 0 && days < 31) return days + 1;
+    return new Date(ms).getUTCDate();
+}
 
 function DayOfRecord(record) {
-    return new Date(HISTORY_BASE_MS + Number(record.time) * 1000).getUTCDate();
+    return DayOfTime(record.time);
 }
 
-function DayLines(cache, entries, indices) {
-    var lines = { location: [], player: [], markup: [], plain: true };
-    for (var i = 0; i < indices.length; i++) {
-        var record = history[indices[i]];
-        var entry = entries ? entries[i] : ParseChatEntry(record);
-        lines.location.push(IdKey(entry.locationId));
-        lines.player.push(IdKey(entry.id));
-        var line = ChatLine(entry, record.time, cache.labels);
-        lines.markup.push(line.markup);
-        if (!line.plain) lines.plain = false;
-    }
-    return lines;
-}
-
-// Reads the whole table once: keeps the rejected texts, the records of every
-// day, and the parsed entries of the day asked for, whose lines it builds.
-function BuildChatCache(shown_day) {
-    var cache = {
-        history: history, locations: locations, translation: translation,
-        labels: BuildLocationLabels(), rejected: [], days: new Map(), lines: new Map(),
-    };
-    var shown_entries = [];
-    for (var i = 0; history[i] != null; i++) {
-        var record = history[i];
-        var entry = ParseChatEntry(record);
-        if (entry === null) {
-            cache.rejected.push(record.message);
-            continue;
-        }
-        var record_day = DayOfRecord(record);
+function BuildChatIndex() {
+    var count = 0;
+    while (history[count] != null) count++;
+    var days = new Map();
+    for (var i = 0; i < count; i++) {
+        var record_day = DayOfTime(history[i].time);
         if (Number.isNaN(record_day)) continue;
-        var indices = cache.days.get(record_day);
-        if (indices === undefined) cache.days.set(record_day, indices = []);
+        var indices = days.get(record_day);
+        if (indices === undefined) days.set(record_day, indices = []);
         indices.push(i);
-        if (record_day === shown_day) shown_entries.push(entry);
     }
-    if (cache.days.has(shown_day)) {
-        cache.lines.set(shown_day, DayLines(cache, shown_entries, cache.days.get(shown_day)));
-    }
-    return cache;
+    return {
+        history: history, locations: locations, translation: translation, labels: BuildLocationLabels(),
+        count: count, days: days, status: new Uint8Array(count),
+        location: new Array(count), player: new Array(count),
+        scanned: 0, rejected: null,
+    };
 }
 
-function ChatCacheFor(shown_day) {
-    if (chat_cache === null || chat_cache.history !== history) {
-        chat_cache = BuildChatCache(shown_day);
-    } else if (chat_cache.locations !== locations || chat_cache.translation !== translation) {
-        chat_cache.locations = locations;
-        chat_cache.translation = translation;
-        chat_cache.labels = BuildLocationLabels();
-        chat_cache.lines.clear();
+function ChatIndex() {
+    if (chat_index === null || chat_index.history !== history) {
+        chat_index = BuildChatIndex();
+    } else if (chat_index.locations !== locations || chat_index.translation !== translation) {
+        chat_index.locations = locations;
+        chat_index.translation = translation;
+        chat_index.labels = BuildLocationLabels();
     }
-    return chat_cache;
+    return chat_index;
+}
+
+// Parses record i's entry into the index; the entry, or null if rejected.
+function ReadEntry(index, i) {
+    var entry = ParseChatEntry(index.history[i]);
+    if (entry === null) {
+        index.status[i] = ENTRY_REJECTED;
+        return null;
+    }
+    index.status[i] = ENTRY_OK;
+    index.location[i] = IdKey(entry.locationId);
+    index.player[i] = IdKey(entry.id);
+    return entry;
+}
+
+// Writes a run's console report: each rejected entry's stored text, then
+// their number. Before the scan has met every entry the report waits for it.
+function ReportRejected(index) {
+    if (index.rejected !== null) {
+        for (var r = 0; r < index.rejected.length; r++) console.log(index.rejected[r]);
+        console.log(index.rejected.length);
+        return;
+    }
+    chat_reports_pending++;
+    if (chat_scan_timer === 0) chat_scan_timer = setTimeout(ScanChatIndex, 0);
+}
+
+function ScanChatIndex() {
+    chat_scan_timer = 0;
+    if (history === null || history === undefined) return;
+    var index = ChatIndex();
+    var start = performance.now();
+    while (index.scanned < index.count) {
+        if (index.status[index.scanned] === ENTRY_UNREAD) ReadEntry(index, index.scanned);
+        index.scanned++;
+        if ((index.scanned & 63) === 0 && performance.now() - start > SCAN_SLICE_MS) break;
+    }
+    if (index.scanned < index.count) {
+        chat_scan_timer = setTimeout(ScanChatIndex, 0);
+        return;
+    }
+    index.rejected = [];
+    for (var i = 0; i < index.count; i++) {
+        if (index.status[i] === ENTRY_REJECTED) index.rejected.push(index.history[i].message);
+    }
+    for (; chat_reports_pending > 0; chat_reports_pending--) ReportRejected(index);
+    UpdateChatBusy();
+}
+
+// The lines of one day and filters, handed out a few at a time in file
+// order: take(count) gives { markups, plain, done }, at most count markups,
+// walking at most a bounded number of records so that a narrow filter
+// cannot hold the page thread for a whole day in one call. `search`, when
+// not null, keeps only the records it matches and marks their lines.
+function DayLinesSource(index, shown_day, location, player, search) {
+    var indices = index.days.get(shown_day) || [];
+    var location_on = Number(player_location) > 0;
+    var player_on = Number(player_player) > 0;
+    var location_key = IdKey(location);
+    var player_key = IdKey(player);
+    var position = 0;
+    return function take(count) {
+        var markups = [];
+        var plain = true;
+        var walk_end = Math.min(indices.length, position + count * 8);
+        while (markups.length < count && position < walk_end) {
+            var i = indices[position++];
+            // The search's index knows every entry: no need to parse those it leaves out.
+            if (search && !search.matches(i)) continue;
+            var entry = index.status[i] === ENTRY_UNREAD ? ReadEntry(index, i) : undefined;
+            if (index.status[i] !== ENTRY_OK) continue;
+            if (location_on && (location_key === null || index.location[i] !== location_key)) continue;
+            if (player_on && (player_key === null || index.player[i] !== player_key)) continue;
+            if (entry === undefined) entry = ParseChatEntry(index.history[i]);
+            var line = ChatLine(entry, index.history[i].time, index.labels);
+            markups.push(search ? search.mark(line.markup) : line.markup);
+            if (!line.plain) plain = false;
+        }
+        return { markups: markups, plain: plain, done: position >= indices.length };
+    };
 }
 
 function ShowHistory(day, location, player) {
-    var content = chat_bar.getContentElement();
-    content.textContent = '';
     var search = SearchNarrowing(location, player);
     ShowDayLineCount(day, location, player);
-    if (history === null || history === undefined) return;
-
-    var shown_day = Number(day);
-    var cache = ChatCacheFor(shown_day);
-    for (var r = 0; r < cache.rejected.length; r++) console.log(cache.rejected[r]);
-
-    var lines = cache.lines.get(shown_day);
-    if (lines === undefined && cache.days.has(shown_day)) {
-        lines = DayLines(cache, null, cache.days.get(shown_day));
-        cache.lines.set(shown_day, lines);
+    if (history === null || history === undefined) {
+        ShowChatLines([]);
+        return;
     }
-    if (lines !== undefined) {
-        var location_on = Number(player_location) > 0;
-        var player_on = Number(player_player) > 0;
-        var location_key = IdKey(location);
-        var player_key = IdKey(player);
-        var records = cache.days.get(shown_day);
-        var shown = [];
-        for (var i = 0; i < lines.markup.length; i++) {
-            if (location_on && (location_key === null || lines.location[i] !== location_key)) continue;
-            if (player_on && (player_key === null || lines.player[i] !== player_key)) continue;
-            if (search !== null && !search.matches(records[i])) continue;
-            shown.push(search !== null ? search.mark(lines.markup[i]) : lines.markup[i]);
-        }
-        InsertChatLines(content, shown, lines.plain);
-    }
-    console.log(cache.rejected.length);
+    var index = ChatIndex();
+    ReportRejected(index);
+    ShowChatSource(DayLinesSource(index, Number(day), location, player, search));
 }
 
-// Fills the emptied content element with one wrapper div per line markup,
-// in one insertion. Lines of plain texts are read as one piece of markup;
-// otherwise each wrapper reads its own line, off the document.
-function InsertChatLines(content, markups, plain) {
+// The chat renderer. The first screen of lines goes in at once; the rest
+// follows in slices, one per frame, so that a click or a filter change is
+// answered between two slices. A new call stops the fill in progress: only
+// the lines of the last call end up in the chat, once each, in order. The
+// chat area carries aria-busy="true" until its lines are all in and the
+// run's console report is written.
+//
+// Sizing: each slice's own work (making its lines, style and layout, forced
+// inside the slice so that it can be timed) is kept near FILL_WORK_MS, but
+// never below FILL_WORK_SHARE of the time between two slices: what the engine
+// spends per frame besides (paint, compositing, waiting for the display)
+// would otherwise make the whole fill slower than one insertion of all lines.
+var chat_fill = null;
+
+var FIRST_SCREEN_LINES = 30;  // more than the 300px chat area can show
+var FILL_FIRST_SLICE = 300;   // lines in the first slice after the first screen
+var FILL_MIN_SLICE = 50;
+var FILL_MAX_SLICE = 5000;
+var FILL_WORK_MS = 50;
+var FILL_WORK_SHARE = 0.8;
+var FILL_FALLBACK_MS = 250;   // a slice comes this late at most, frames or not
+
+// Shows the given line markups (each the inner markup of one chat line's
+// wrapper). `plain` tells that every markup holds no markup in its texts
+// but entities and "<br>", so that several lines may be read in one piece.
+function ShowChatLines(markups, plain) {
+    var position = 0;
+    ShowChatSource(function (count) {
+        var slice = markups.slice(position, position + count);
+        position += slice.length;
+        return { markups: slice, plain: plain === true, done: position >= markups.length };
+    });
+}
+
+// Shows the lines that take(count) hands out, as DayLinesSource does.
+function ShowChatSource(take) {
+    StopChatFill();
+    var content = chat_bar.getContentElement();
+    content.textContent = '';
+    var fill = {
+        take: take, content: content, slice: FILL_FIRST_SLICE,
+        line_ms: 0, frame_ms: 0, started: 0, work: 0, frame: 0, timer: 0,
+    };
+    var shown = 0;
+    var part;
+    do {
+        part = take(FIRST_SCREEN_LINES - shown);
+        AppendChatLines(content, part.markups, part.plain);
+        shown += part.markups.length;
+    } while (!part.done && shown < FIRST_SCREEN_LINES);
+    if (!part.done) {
+        chat_fill = fill;
+        ScheduleChatFill(fill);
+    }
+    UpdateChatBusy();
+}
+
+function StopChatFill() {
+    if (chat_fill === null) return;
+    cancelAnimationFrame(chat_fill.frame);
+    clearTimeout(chat_fill.timer);
+    chat_fill = null;
+}
+
+function ScheduleChatFill(fill) {
+    var step = function () {
+        cancelAnimationFrame(fill.frame);
+        clearTimeout(fill.timer);
+        ChatFillSlice(fill);
+    };
+    fill.frame = requestAnimationFrame(step);
+    fill.timer = setTimeout(step, FILL_FALLBACK_MS);
+}
+
+// A running average that follows changes of load within a few slices.
+function Smoothed(average, value) {
+    return average === 0 ? value : average * 0.5 + value * 0.5;
+}
+
+function ChatFillSlice(fill) {
+    if (chat_fill !== fill) return;
+    var start = performance.now();
+    if (fill.started !== 0 && fill.line_ms > 0) {
+        fill.frame_ms = Smoothed(fill.frame_ms, Math.max(0, start - fill.started - fill.work));
+        var work = Math.max(FILL_WORK_MS, fill.frame_ms * FILL_WORK_SHARE / (1 - FILL_WORK_SHARE));
+        fill.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, work / fill.line_ms)));
+    }
+    var added = 0;
+    var part;
+    do {
+        part = fill.take(fill.slice - added);
+        AppendChatLines(fill.content, part.markups, part.plain);
+        added += part.markups.length;
+    } while (!part.done && added < fill.slice && part.markups.length > 0);
+    void fill.content.offsetHeight; // style and layout now, to be timed with the slice
+    fill.started = start;
+    fill.work = performance.now() - start;
+    if (added > 0) fill.line_ms = Smoothed(fill.line_ms, Math.max(fill.work, 1) / added);
+    if (part.done) {
+        chat_fill = null;
+        UpdateChatBusy();
+    } else {
+        ScheduleChatFill(fill);
+    }
+}
+
+function UpdateChatBusy() {
+    var area = document.getElementById('history_chat');
+    if (chat_fill !== null || chat_reports_pending > 0) area.setAttribute('aria-busy', 'true');
+    else area.removeAttribute('aria-busy');
+}
+
+// Appends one wrapper div per line markup at the end of the content element.
+// Lines of plain texts are read as one piece of markup; otherwise each
+// wrapper reads its own line, off the document.
+function AppendChatLines(content, markups, plain) {
     if (markups.length === 0) return;
     if (plain) {
-        content.innerHTML = '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>';
+        content.insertAdjacentHTML('beforeend',
+            '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>');
         return;
     }
     var fragment = document.createDocumentFragment();

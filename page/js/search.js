@@ -19,8 +19,9 @@ var search_builder = null; // the index built in slices after the history table 
 // A pause this long after a keystroke runs the search; the run takes well
 // under 50 ms, so the results follow within about 150 ms.
 var SEARCH_PAUSE_MS = 100;
-// Records indexed per slice while the page is idle.
-var SEARCH_SLICE_RECORDS = 3000;
+// The index build's share of the page thread per task while it runs in the
+// background, so that clicks and keys are answered between its slices.
+var SEARCH_SLICE_MS = 8;
 
 var SEARCH_BREAK = '\u0001';     // a "<br>" in a visible text
 var SEARCH_SEPARATOR = '\u0000'; // between the searched fields of the index
@@ -292,7 +293,8 @@ function SearchIndexSoon() {
     function slice() {
         if (search_builder !== builder) return;
         if (builder.next < builder.count) {
-            SearchIndexStep(builder, SEARCH_SLICE_RECORDS);
+            var stop = performance.now() + SEARCH_SLICE_MS;
+            while (!SearchIndexStep(builder, 64) && performance.now() < stop) { /* next 64 records */ }
         } else if (SearchIndexFinishStep(builder)) {
             search_index = SearchIndexFinish(builder);
             search_builder = null;
@@ -384,14 +386,20 @@ function SearchEscape(text) {
     return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
+// The most matches marked in one line's name or message: beyond it a line
+// (in the data only the longest texts, and for a letter or two) would lay
+// out tens of thousands of elements in one go.
+var SEARCH_MARKS_PER_TEXT = 500;
+
 // The matches of the folded query in a visible text, as [start, end) ranges
-// of the visible text, left to right, not overlapping.
+// of the visible text, left to right, not overlapping; the first
+// SEARCH_MARKS_PER_TEXT of them.
 function SearchRanges(visible, folded_query) {
     var mapped = SearchFoldMapped(visible, true);
     var folded = mapped.text;
     var ranges = [];
     var from = 0;
-    for (;;) {
+    while (ranges.length < SEARCH_MARKS_PER_TEXT) {
         var at = folded.indexOf(folded_query, from);
         if (at < 0) break;
         if (SearchMatchIsWhole(folded, at, folded_query.length)) {

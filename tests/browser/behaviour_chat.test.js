@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { openSession } = require('./lib/harness');
 const {
-  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, waitForChat,
+  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
 
 let session;
@@ -95,6 +95,7 @@ test('chat line markup: speech and action lines, texts, labels, clock', async (t
 
   await t.test('"<br>" is an element, entities are their characters', async () => {
     await clickDay(page, '12');
+    await chatSettled(page);
     const shown = await page.evaluate(() => {
       const inner = chat_bar.getContentElement().children[5].firstElementChild;
       return { text: inner.textContent, breaks: inner.querySelectorAll('br').length };
@@ -156,7 +157,10 @@ test('filters: place, speaker, both; kept across day and filter changes', async 
   ];
   const opened = await openOn(rows);
   const { page } = opened;
-  const names = () => page.$$eval('#history_chat .chat_name', (spans) => spans.map((s) => s.textContent));
+  const names = async () => {
+    await chatSettled(page);
+    return page.$$eval('#history_chat .chat_name', (spans) => spans.map((s) => s.textContent));
+  };
 
   // [step, expected names afterwards]
   const steps = [

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { openSession, ROOT } = require('./lib/harness');
-const { openChatPage, waitForChat, chatCount } = require('./fixtures/chat_page');
+const { openChatPage, waitForChat, chatCount, chatSettled } = require('./fixtures/chat_page');
 
 let session;
 let opened;
@@ -106,6 +106,7 @@ test('the longest text is drawn whole', async () => {
   const shownDay = new Date(Date.parse('1970-01-12T10:00:00Z') + Number(longest.time) * 1000).getUTCDate();
 
   await clickDay(String(shownDay));
+  await chatSettled(opened.page);
   const shown = await opened.page.evaluate(() => {
     let best = null;
     for (const wrapper of chat_bar.getContentElement().children) {

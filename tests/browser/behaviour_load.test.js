@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { openSession } = require('./lib/harness');
 const {
-  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatCount,
+  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatCount, chatSettled,
 } = require('./fixtures/chat_page');
 
 let session;
@@ -65,6 +65,7 @@ test('each failure of the load chain: its message, the requests made, the chat',
 test('a good start: three requests in order, never two at once, day 12 drawn', async () => {
   const opened = await openChatPage(session, GOOD);
   await opened.page.waitForFunction(() => Array.isArray(history));
+  await chatSettled(opened.page);
   assert.deepEqual(await opened.requests(), ALL.map((url) => ({ url, outstanding: 0 })));
   assert.deepEqual(await opened.page.$$eval('.chat_name', (s) => s.map((n) => n.textContent)), ['early']);
   assert.equal(await opened.page.evaluate(() => getComputedStyle(document.getElementById('error')).display), 'none');
@@ -83,6 +84,7 @@ test('clicks before the history arrives empty the chat; the values chosen are dr
   assert.deepEqual(opened.console, [], 'nothing is reported before the history has arrived');
   await opened.release('history');
   await page.waitForFunction(() => Array.isArray(history));
+  await chatSettled(page);
   assert.deepEqual(await page.$$eval('.chat_name', (s) => s.map((n) => n.textContent)), ['deck13']);
   assert.deepEqual(opened.console, ['0']);
   await opened.close();

@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { openSession, ROOT, BUILD } = require('./lib/harness');
 const {
-  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, waitForChat,
+  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
 
 let session;
@@ -35,11 +35,18 @@ async function openOn(rows) {
 async function search(page, query) {
   await page.fill('#search', query);
   await page.waitForFunction((q) => search_query === q && search_timer === null, query);
+  await chatSettled(page);
 }
 
-const shown = (page) => page.$$eval('#history_chat .chat_message > .chat_message',
-  (lines) => lines.map((l) => l.textContent));
-const marks = (page) => page.$$eval('#history_chat mark', (ms) => ms.map((m) => m.textContent));
+// The chat's lines and marks once every line of the last drawing is in.
+const shown = async (page) => {
+  await chatSettled(page);
+  return page.$$eval('#history_chat .chat_message > .chat_message', (lines) => lines.map((l) => l.textContent));
+};
+const marks = async (page) => {
+  await chatSettled(page);
+  return page.$$eval('#history_chat mark', (ms) => ms.map((m) => m.textContent));
+};
 const dayCounts = (page) => page.$$eval('#day_buttons .deck_button',
   (bs) => Object.fromEntries(bs.map((b) => [b.dataset.day, b.getAttribute('data-matches')])));
 const texts = (page) => page.evaluate(() => [
@@ -210,6 +217,15 @@ test('marks: the text as it stands in the line, every match, the line otherwise 
       assert.deepEqual(lines, unmarked, 'the marks add no text');
     });
   }
+  await t.test('a line with very many matches: the first 500 marked, the text whole', async () => {
+    const many = await openOn([{ time: 100, entry: entry({ message: 'ab '.repeat(600) }) }]);
+    await search(many.page, 'AB');
+    assert.equal((await marks(many.page)).length, 500);
+    assert.equal(await many.page.$eval('#history_chat .chat_message > .chat_message', (l) => l.textContent),
+      `(Bridge, 10:01:40) Ann: ${'ab '.repeat(600)}`);
+    assert.equal(await many.page.$eval('#search_total', (e) => e.textContent), '1 match');
+    await many.close();
+  });
   await t.test('an emptied field gives back the identical chat', async () => {
     await search(page, '');
     assert.deepEqual(await chatMarkup(page), plain);
@@ -309,6 +325,14 @@ test('day keys, the pressed day button, "/" and Esc', async (t) => {
   await t.test('a click presses its button', async () => {
     await page.click('.deck_button[data-day="18"]');
     assert.deepEqual(await state(), at(18));
+  });
+  await t.test('the pressed button looks pressed, the others as specified', async () => {
+    await page.mouse.move(1, 1);
+    const faces = await page.$$eval('.deck_button', (bs) => bs.map((b) => {
+      const style = getComputedStyle(b);
+      return [b.dataset.day, /deck_button_hover\.png/.test(style.backgroundImage), style.boxShadow !== 'none'];
+    }));
+    assert.deepEqual(faces, faces.map(([d]) => [d, d === '18', d === '18']));
   });
   await t.test('keys in the search field and in a select do not change the day', async () => {
     await page.focus('#search');

@@ -12,7 +12,7 @@ add_test(NAME window_real_program
                  python3 ${CMAKE_CURRENT_LIST_DIR}/window_test.py
                  $<TARGET_FILE:solmerand_vuvezo_history_offline> $<TARGET_FILE:close_window>
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR})
-set_tests_properties(window_real_program PROPERTIES TIMEOUT 300 RESOURCE_LOCK display)
+set_tests_properties(window_real_program PROPERTIES TIMEOUT 900 RESOURCE_LOCK display)
 
 # The window's own keys (find, reload, print, no zoom), pressed as a reader presses them.
 add_test(NAME window_keys

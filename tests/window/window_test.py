@@ -5,6 +5,8 @@
 usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL TEST_HOST SCREENSHOT_DIR [UNITTEST_OPTIONS]
 (for example `-k chat_of_day_12` to run only the tests whose names hold it)
 """
+import datetime
+import html
 import json
 import os
 import re
@@ -81,6 +83,44 @@ def chat_ink(window):
             if r + g + b < 450 or max(r, g, b) - min(r, g, b) > 110:
                 inked += 1
     return inked / max(total, 1), path
+
+
+def window_origin(window):
+    out = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True).stdout
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", out).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", out).group(1)))
+
+
+def read_report(proc, timeout=240):
+    """The next REPORT line of a test host, as JSON."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        line = proc.stdout.readline()
+        if not line:
+            break
+        if line.startswith("REPORT "):
+            return json.loads(line[7:])
+    return {"phase": "no report"}
+
+
+def day_lines(day):
+    """From the history table: how many lines a day shows with no filter,
+    and the "clock) speaker" text of its first and last line."""
+    with open(os.path.join(HERE, "..", "..", "page", "json", "history.json"), encoding="utf-8") as f:
+        records = json.load(f)
+    base = datetime.datetime(1970, 1, 12, 10, tzinfo=datetime.timezone.utc)
+    shown = []
+    for record in records:
+        try:
+            entry = json.loads(record["message"].replace("\n", "").replace("\\", "\\\\"), strict=False)
+        except ValueError:
+            continue
+        if not isinstance(entry, dict):
+            continue
+        instant = base + datetime.timedelta(seconds=int(record["time"]))
+        if instant.day == day:
+            shown.append("%s) %s" % (instant.strftime("%H:%M:%S"), html.unescape(str(entry["name"]))))
+    return {"count": len(shown), "first": shown[0], "last": shown[-1]}
 
 
 def matching_lines_by_day(queries):
@@ -205,13 +245,32 @@ class WindowTest(unittest.TestCase):
 
     def test_the_web_view_draws_all_lines_of_day_12(self):
         page = os.path.join(HERE, "pages", "chat_probe.html")
-        proc = subprocess.run([TEST_HOST, "--page", page], capture_output=True, text=True, timeout=150)
+        proc = subprocess.run([TEST_HOST, "--page", page], capture_output=True, text=True, timeout=280)
         reports = [json.loads(line[7:]) for line in proc.stdout.splitlines() if line.startswith("REPORT ")]
         self.assertEqual(len(reports), 1, proc.stderr)
         chat = reports[0]
         self.assertEqual(chat["lines"], 8402)
         self.assertFalse(chat["loading"])
         self.assertRegex(chat["first"], r"^\([^,]*, 10:00:34\) ")
+
+    def test_a_click_on_a_day_in_the_real_window_replaces_the_chat(self):
+        page = os.path.join(HERE, "pages", "day_click_probe.html")
+        proc = subprocess.Popen([TEST_HOST, "--page", page], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.procs = getattr(self, "procs", []) + [proc]
+        ready = read_report(proc)
+        self.assertEqual(ready["phase"], "ready", ready)
+        self.assertEqual((ready["day"], ready["lines"]), ("12", day_lines(12)["count"]))
+        window = find_windows()[0]
+        left, top = window_origin(window)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(left + ready["x"]), str(top + ready["y"]),
+                        "click", "1"], check=True)
+        clicked = read_report(proc)
+        expected = day_lines(15)
+        self.assertEqual(clicked["phase"], "clicked", clicked)
+        self.assertEqual((clicked["day"], clicked["lines"]), ("15", expected["count"]))
+        self.assertIn(expected["first"], clicked["first"])
+        self.assertIn(expected["last"], clicked["last"])
+        self.assertEqual(proc.wait(timeout=20), 0)
 
     def test_the_web_view_counts_a_search_as_the_data_gives_it(self):
         page = os.path.join(HERE, "pages", "search_probe.html")

@@ -280,9 +280,6 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
 
 void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
                          const WindowSetup& setup, const std::string& window_label, Done done) {
-  // Drag and drop needs OLE on this (the UI) thread.
-  OleInitialize(nullptr);
-
   // The runtime's client DLL, its own dependencies resolved from its folder.
   HMODULE client = LoadLibraryExW(runtime.client_dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!client) {
@@ -296,11 +293,6 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
     return;
   }
 
-  // The loader's rule: the variable or policy names the user data folder
-  // first; else the profile folder; else the engine's own default.
-  const std::optional<std::wstring> override_folder = webview2_user_data_folder_override();
-  const std::wstring user_data = override_folder ? *override_folder : profile_folder;
-
   ComRef<wv2::ICoreWebView2EnvironmentOptions> options(make_environment_options(kAdditionalBrowserArguments));
   ComRef<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> handler(
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
@@ -310,7 +302,7 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
             return on_environment(error, environment, parent, setup, window_label, done);
           }));
   const HRESULT result = create(/*check_running_instance=*/true, /*runtime_type: installed=*/0,
-                                user_data.empty() ? nullptr : user_data.c_str(), options.get(), handler.get());
+                                profile_folder.empty() ? nullptr : profile_folder.c_str(), options.get(), handler.get());
   if (FAILED(result)) done(nullptr, result);
 }
 

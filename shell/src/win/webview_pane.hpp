@@ -26,7 +26,10 @@ class WebViewPane {
 };
 
 // Creates the view in `parent` asynchronously, on the UI thread; `done` gets
-// the pane, or null and the engine's error.
+// the pane, or null and the engine's error. The thread has OLE initialised
+// (a single-threaded apartment: the engine's objects and the drop target).
+// `profile_folder` is the user data folder as the loader's rules leave it
+// (empty for the engine's default).
 void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
                          const WindowSetup& setup, const std::string& window_label,
                          std::function<void(std::unique_ptr<WebViewPane> pane, HRESULT error)> done);

@@ -1,0 +1,158 @@
+'use strict';
+// The chat is filled in slices after its first screen: what the reader ends
+// up with must not depend on that. A click or a filter change while a day is
+// still being filled leaves only the new choice's lines, once each, in order;
+// a word wider than the chat area still scrolls it sideways; the last line of
+// the longest day can be scrolled to and read.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { openSession, ROOT } = require('./lib/harness');
+const {
+  historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
+} = require('./fixtures/chat_page');
+
+let session;
+test.before(async () => { session = await openSession(); });
+test.after(async () => { await session.close(); });
+
+const DAY = 86400;
+
+// Runs `first` in the page, lets a few frames of filling pass, checks that
+// the chat is still being filled, then runs `second`; resolves to the number
+// of lines in place when `second` ran and the total of the first choice.
+function interrupt(page, first, second) {
+  return page.evaluate(async ([a, b]) => {
+    const act = (what) => {
+      if (what[0] === 'day') document.querySelector(`.deck_button[data-day="${what[1]}"]`).click();
+      else {
+        const select = document.getElementById(what[0]);
+        select.value = what[1];
+        select.dispatchEvent(new Event('change'));
+      }
+    };
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    act(a);
+    for (let i = 0; i < 3; i++) await frame();
+    const busy = document.getElementById('history_chat').hasAttribute('aria-busy');
+    const inPlace = chat_bar.getContentElement().children.length;
+    act(b);
+    return { busy, inPlace };
+  }, [first, second]);
+}
+
+// Every line's markup once the chat has settled, after an uninterrupted run
+// of the same choice (a day clicked twice to start afresh).
+async function uninterrupted(page, dayValue) {
+  await page.click(`.deck_button[data-day="${dayValue}"]`);
+  await chatSettled(page);
+  return chatMarkup(page);
+}
+
+test('a choice made while a day is being filled: only its lines, once each, in order', async (t) => {
+  // Three days of 3,000 lines each, every line distinct; places 12 and 13 alternate.
+  const rows = [];
+  for (const d of [0, 1, 2]) {
+    for (let i = 0; i < 3000; i++) {
+      rows.push({
+        time: d * DAY + 34 + i,
+        entry: { id: '1', name: `d${12 + d}n${i}`, locationId: i % 2 ? '13' : '12', color: '#000000', message: `line ${i}` },
+      });
+    }
+  }
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  await waitForChat(opened.page);
+  const { page } = opened;
+  const expected = {};
+  for (const d of ['13', '14', '12']) expected[d] = await uninterrupted(page, d);
+  await page.selectOption('#location', '13');
+  expected['12@13'] = await chatMarkup(page);
+  await page.selectOption('#location', '0');
+  await chatSettled(page);
+  assert.equal(expected['12'].length, 3000);
+  assert.equal(expected['12@13'].length, 1500);
+
+  // [what, first choice, second choice, expected lines]
+  const cases = [
+    ['a day click while another day fills', ['day', '13'], ['day', '14'], '14'],
+    ['a click on the same day while it fills', ['day', '12'], ['day', '12'], '12'],
+    ['a filter change while a day fills', ['day', '12'], ['location', '13'], '12@13'],
+    ['the filter undone while the filtered day fills', ['location', '0'], ['day', '12'], '12'],
+  ];
+  for (const [what, first, second, key] of cases) {
+    await t.test(what, async () => {
+      const state = await interrupt(page, first, second);
+      assert.ok(state.busy, 'still being filled when the second choice came');
+      assert.ok(state.inPlace > 0 && state.inPlace < 3000, `lines in place then: ${state.inPlace}`);
+      assert.deepEqual(await chatMarkup(page), expected[key]);
+    });
+  }
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
+
+test('a word wider than the chat area, drawn in a later slice, scrolls the area sideways', async () => {
+  const rows = [];
+  for (let i = 0; i < 400; i++) {
+    const message = i === 300 ? 'x'.repeat(4000) : `line ${i}`;
+    rows.push({ time: 34 + i, entry: { id: '1', name: 'Ann', locationId: '12', color: '#000000', message } });
+  }
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  await waitForChat(opened.page);
+  const shown = await opened.page.evaluate(async () => {
+    const scroller = chat_bar.getScrollElement();
+    const before = scroller.scrollWidth > scroller.clientWidth;
+    scroller.scrollLeft = 1000;
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+    const track = document.querySelector('#history_chat .simplebar-track.simplebar-horizontal');
+    return {
+      lines: chat_bar.getContentElement().children.length,
+      wide: before,
+      scrolled: scroller.scrollLeft,
+      track: getComputedStyle(track).visibility,
+    };
+  });
+  assert.deepEqual(shown, { lines: 400, wide: true, scrolled: 1000, track: 'visible' });
+  await opened.close();
+});
+
+test('the last line of the longest day can be scrolled to and read', async () => {
+  const records = JSON.parse(fs.readFileSync(path.join(ROOT, 'page', 'json', 'history.json'), 'utf8'));
+  const dayOf = (r) => new Date(Date.parse('1970-01-12T10:00:00Z') + Number(r.time) * 1000).getUTCDate();
+  const last = records.filter((r) => dayOf(r) === 12).pop();
+  const instant = new Date(Date.parse('1970-01-12T10:00:00Z') + Number(last.time) * 1000);
+  const clock = instant.toISOString().slice(11, 19);
+  const name = JSON.parse(last.message.replace(/\n/g, '').replace(/\\/g, '\\\\')).name;
+
+  const opened = await openChatPage(session);
+  await waitForChat(opened.page);
+  const seen = await opened.page.evaluate(async () => {
+    const scroller = chat_bar.getScrollElement();
+    scroller.scrollTop = scroller.scrollHeight;
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+    const lines = chat_bar.getContentElement().children;
+    const line = lines[lines.length - 1];
+    const area = scroller.getBoundingClientRect();
+    const box = line.firstElementChild.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + 5, box.top + box.height / 2);
+    return {
+      lines: lines.length,
+      atBottom: Math.abs(scroller.scrollTop + scroller.clientHeight - scroller.scrollHeight) <= 1,
+      inView: box.top >= area.top && box.bottom <= area.bottom,
+      hitsIt: hit !== null && line.contains(hit),
+      text: line.textContent,
+    };
+  });
+  assert.equal(seen.lines, 8402);
+  assert.ok(seen.atBottom, 'scrolled to the bottom');
+  assert.ok(seen.inView, 'the last line lies inside the chat area');
+  assert.ok(seen.hitsIt, 'the last line is what shows there');
+  assert.ok(seen.text.startsWith('(') && seen.text.includes(`, ${clock}) ${name}`), seen.text.slice(0, 80));
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
