@@ -63,8 +63,8 @@ class WindowKeysTest(unittest.TestCase):
         word = rare_word_far_down(day12)
         total = occurrences(day12, word)
         geometry = host.get("geometry")
-        host.click(geometry["days"]["12"])  # the focus in the page
-        self.state(lambda s: s["focus"] == "WebKitWebView")
+        host.click(geometry["chat"])  # the focus in the viewer's document
+        self.state(lambda s: s["focus"] == "WebKitWebView" and s["lines"] == len(day12), timeout=60)
 
         host.key("ctrl+f")
         self.state(lambda s: s["find_bar"] and s["focus"] == "find_text")
