@@ -82,7 +82,7 @@ class WindowKeysTest(unittest.TestCase):
             host.key(key)
             self.state(lambda s: s["find_count"] == "%d of %d" % (position, total) and s["match"]["visible"])
 
-        host.key("ctrl+a")
+        host.key("End")
         host.type("qqxqzv")
         self.state(lambda s: s["find_count"] == "No matches", timeout=60)
 
