@@ -98,7 +98,8 @@ class ProbeHost:
         xdotool("key", "--clearmodifiers", *keys)
 
     def type(self, text):
-        xdotool("type", "--delay", 40, text)
+        """Types lower-case letters and digits, one key press each."""
+        xdotool("key", "--delay", 60, *text)
 
     # The program from outside ----------------------------------------------
     def ping(self, seconds=10):

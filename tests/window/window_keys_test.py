@@ -68,7 +68,7 @@ class WindowKeysTest(unittest.TestCase):
 
         host.key("ctrl+f")
         self.state(lambda s: s["find_bar"] and s["focus"] == "find_text")
-        host.type(word.upper())  # the case does not matter
+        host.type(word)  # the chat writes it capitalised: the case does not matter
         found = self.state(lambda s: s["find_count"] == "1 of %d" % total and s["match"] and s["match"]["visible"],
                            timeout=60)
         self.assertEqual(found["match"]["text"].lower(), word)
