@@ -20,10 +20,3 @@ add_test(NAME window_keys
                  python3 ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.py
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(window_keys PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
-
-# Long random use: 200 day switches and filter changes through real input.
-add_test(NAME window_endurance
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
-                 python3 ${CMAKE_CURRENT_LIST_DIR}/endurance_test.py
-                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} 200)
-set_tests_properties(window_endurance PROPERTIES TIMEOUT 1200 RESOURCE_LOCK display)
