@@ -127,9 +127,16 @@ TEST_F(CommandGroups, QueriesAnswerFromThePlatform) {
       {"window", "title", {{"label", "main"}}, "Solmerand Zezuzi - History 2024"},
       {"window", "theme", {{"label", "main"}}, "light"},
       {"window", "get_all_windows", Json::object(), Json::array({"main"})},
-      {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a/b/c.txt"},
       {"path", "basename", {{"path", "/x/y/z.json"}}, "z.json"},
+      // Paths follow the system's own rules: its separator, and a drive on Windows.
+#if defined(_WIN32)
+      {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a\\b\\c.txt"},
+      {"path", "is_absolute", {{"path", "C:\\x"}}, true},
+      {"path", "is_absolute", {{"path", "/x"}}, false},
+#else
+      {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a/b/c.txt"},
       {"path", "is_absolute", {{"path", "/x"}}, true},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group + "|" + c.command);
