@@ -19,7 +19,8 @@ test.after(async () => { await session.close(); });
 
 const DAY = 86400;
 
-// Runs `first` in the page, lets a few frames of filling pass, checks that
+// Runs `first` in the page, lets one frame of filling pass (the first slice
+// after the first screen has a fixed size; later ones grow), checks that
 // the chat is still being filled, then runs `second`; resolves to the number
 // of lines in place when `second` ran and the total of the first choice.
 function interrupt(page, first, second) {
@@ -34,7 +35,7 @@ function interrupt(page, first, second) {
     };
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     act(a);
-    for (let i = 0; i < 3; i++) await frame();
+    await frame();
     const busy = document.getElementById('history_chat').hasAttribute('aria-busy');
     const inPlace = chat_bar.getContentElement().children.length;
     act(b);
