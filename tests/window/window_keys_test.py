@@ -99,6 +99,7 @@ class WindowKeysTest(unittest.TestCase):
         host = self.host
         field = host.get("geometry")["field"]
         host.click(field)
+        self.state(lambda s: s["active"] == "probe_field")  # typing starts once the field has the focus
         host.type("abc")
         state = self.state(lambda s: s["field"] == "abc")
         self.assertFalse(state["find_bar"])
@@ -109,6 +110,7 @@ class WindowKeysTest(unittest.TestCase):
         self.state(lambda s: not s["find_bar"] and s["focus"] == "WebKitWebView")
         # A page that handles Ctrl+F itself keeps it: no find bar.
         host.click(field)
+        self.state(lambda s: s["active"] == "probe_field")
         host.key("End", "BackSpace", "BackSpace", "BackSpace")
         self.state(lambda s: s["field"] == "")
         host.type("block")
