@@ -20,3 +20,12 @@ add_test(NAME window_keys
                  python3 ${CMAKE_CURRENT_LIST_DIR}/window_keys_test.py
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(window_keys PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
+
+# Long random use through real input: 200 day switches and filter changes,
+# then the chat's lines, a window ping and the exit status are checked; the
+# memory samples it prints are for reading, not asserted.
+add_test(NAME window_endurance
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                 python3 ${CMAKE_CURRENT_LIST_DIR}/endurance_test.py
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} 200 12345)
+set_tests_properties(window_endurance PROPERTIES TIMEOUT 900 RESOURCE_LOCK display)
