@@ -74,6 +74,22 @@ def main():
         failures = []
         if final["texts"] != expected:
             failures.append("the chat does not hold exactly the lines of the final choice")
+        # A random choice may well show no line at all: end on the whole day
+        # too, both filters back to "-", so that the last check compares a
+        # full day's lines.
+        for select in ("location", "player"):
+            host.click(geometry[select])
+            time.sleep(0.4)
+            host.key("Home")
+            host.key("Return")
+            time.sleep(0.4)
+        whole = host.wait("lines", lambda r: not r["loading"] and r["location"] == "0" and r["player"] == "0",
+                          timeout=240)
+        expected = chat.expected(whole["day"], length=160)
+        print("whole day %s: %d lines shown, %d expected" % (whole["day"], len(whole["texts"]), len(expected)),
+              flush=True)
+        if not expected or whole["texts"] != expected:
+            failures.append("the chat does not hold exactly the lines of the whole day")
         if not host.ping(20):
             failures.append("the window did not answer a ping")
         # A filter's list still open holds the pointer grab, and the window
