@@ -158,6 +158,7 @@ var ENTRY_UNREAD = 0;
 var ENTRY_OK = 1;
 var ENTRY_REJECTED = 2;
 var SCAN_SLICE_MS = 8; // the scan's share of the page thread per task
+var SCAN_WAIT_MS = 50; // how often the scan looks whether the search index is built
 
 // Day of month of a record's time; in the event's own month by arithmetic,
 // elsewhere (or for a time that is no number) as the Date reading gives it.
@@ -230,6 +231,12 @@ function ReportRejected(index) {
 function ScanChatIndex() {
     chat_scan_timer = 0;
     if (history === null || history === undefined) return;
+    // The search index, while it is being built, reads every entry into the
+    // chat index as well: wait for it rather than parse them twice.
+    if (typeof SearchIndexBuilding === 'function' && SearchIndexBuilding()) {
+        chat_scan_timer = setTimeout(ScanChatIndex, SCAN_WAIT_MS);
+        return;
+    }
     var index = ChatIndex();
     var start = performance.now();
     while (index.scanned < index.count) {
@@ -295,26 +302,48 @@ function ShowHistory(day, location, player) {
 }
 
 // The chat renderer. The first screen of lines goes in at once; the rest
-// follows in slices, one per frame, so that a click or a filter change is
-// answered between two slices. A new call stops the fill in progress: only
-// the lines of the last call end up in the chat, once each, in order. The
-// chat area carries aria-busy="true" until its lines are all in and the
-// run's console report is written.
+// follows, once that screen has been painted, in short slices that run as
+// tasks of their own, so that a click or a filter change waits at most for
+// the end of one slice. A new call stops the fill in progress: only the lines
+// of the last call end up in the chat, once each, in order. The chat area
+// carries aria-busy="true" until its lines are all in and the run's console
+// report is written.
 //
-// Sizing: each slice's own work (making its lines, style and layout, forced
-// inside the slice so that it can be timed) is kept near FILL_WORK_MS, but
-// never below FILL_WORK_SHARE of the time between two slices: what the engine
-// spends per frame besides (paint, compositing, waiting for the display)
-// would otherwise make the whole fill slower than one insertion of all lines.
+// Sizing: a slice makes its lines, puts them in and has them styled and laid
+// out before it ends (so that no frame is left with that work). The slices
+// follow one another without waiting for frames: the engine paints between
+// two of them when it is due. Part of each slice's cost is the engine's own
+// and grows with the lines already in the chat (relayout of the whole
+// content, about 5 us a line in WebKitGTK; a frame, about as much in
+// Chromium): a slice may therefore take FILL_SLICE_MS plus FILL_MS_PER_LINE
+// for each line already shown, which keeps that share of the fill bounded.
+// Late in a long day a click waits longer, as it does anyway for the old
+// lines to be taken out.
 var chat_fill = null;
 
 var FIRST_SCREEN_LINES = 30;  // more than the 300px chat area can show
-var FILL_FIRST_SLICE = 300;   // lines in the first slice after the first screen
-var FILL_MIN_SLICE = 50;
-var FILL_MAX_SLICE = 5000;
-var FILL_WORK_MS = 50;
-var FILL_WORK_SHARE = 0.8;
-var FILL_FALLBACK_MS = 250;   // a slice comes this late at most, frames or not
+var FILL_FIRST_SLICE = 100;   // lines in the first slice, before any is timed
+var FILL_MIN_SLICE = 20;
+var FILL_MAX_SLICE = 2000;
+var FILL_SLICE_MS = 25;
+var FILL_MS_PER_LINE = 0.005;
+var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
+
+// Runs a function as a task of its own, soon: a message to ourselves is
+// neither clamped like nested timers nor tied to frames.
+var RunSoon = (function () {
+    if (typeof MessageChannel !== 'function') return function (work) { setTimeout(work, 0); };
+    var channel = new MessageChannel();
+    var queue = [];
+    channel.port1.onmessage = function () {
+        var work = queue.shift();
+        if (work) work();
+    };
+    return function (work) {
+        queue.push(work);
+        channel.port2.postMessage(0);
+    };
+}());
 
 // Shows the given line markups (each the inner markup of one chat line's
 // wrapper). `plain` tells that every markup holds no markup in its texts
@@ -333,10 +362,7 @@ function ShowChatSource(take) {
     StopChatFill();
     var content = chat_bar.getContentElement();
     content.textContent = '';
-    var fill = {
-        take: take, content: content, slice: FILL_FIRST_SLICE,
-        line_ms: 0, frame_ms: 0, started: 0, work: 0, frame: 0, timer: 0,
-    };
+    var fill = { take: take, content: content, slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0 };
     var shown = 0;
     var part;
     do {
@@ -344,9 +370,18 @@ function ShowChatSource(take) {
         AppendChatLines(content, part.markups, part.plain);
         shown += part.markups.length;
     } while (!part.done && shown < FIRST_SCREEN_LINES);
+    fill.shown = shown;
     if (!part.done) {
         chat_fill = fill;
-        ScheduleChatFill(fill);
+        // The first screen is painted, and what waited for that frame has
+        // run, before the fill goes on: it starts at the frame after.
+        var start = function () {
+            cancelAnimationFrame(fill.frame);
+            clearTimeout(fill.timer);
+            RunSoon(function () { ChatFillSlice(fill); });
+        };
+        fill.frame = requestAnimationFrame(function () { fill.frame = requestAnimationFrame(start); });
+        fill.timer = setTimeout(start, FILL_FALLBACK_MS);
     }
     UpdateChatBusy();
 }
@@ -358,16 +393,6 @@ function StopChatFill() {
     chat_fill = null;
 }
 
-function ScheduleChatFill(fill) {
-    var step = function () {
-        cancelAnimationFrame(fill.frame);
-        clearTimeout(fill.timer);
-        ChatFillSlice(fill);
-    };
-    fill.frame = requestAnimationFrame(step);
-    fill.timer = setTimeout(step, FILL_FALLBACK_MS);
-}
-
 // A running average that follows changes of load within a few slices.
 function Smoothed(average, value) {
     return average === 0 ? value : average * 0.5 + value * 0.5;
@@ -376,10 +401,9 @@ function Smoothed(average, value) {
 function ChatFillSlice(fill) {
     if (chat_fill !== fill) return;
     var start = performance.now();
-    if (fill.started !== 0 && fill.line_ms > 0) {
-        fill.frame_ms = Smoothed(fill.frame_ms, Math.max(0, start - fill.started - fill.work));
-        var work = Math.max(FILL_WORK_MS, fill.frame_ms * FILL_WORK_SHARE / (1 - FILL_WORK_SHARE));
-        fill.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, work / fill.line_ms)));
+    if (fill.line_ms > 0) {
+        var budget = FILL_SLICE_MS + fill.shown * FILL_MS_PER_LINE;
+        fill.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / fill.line_ms)));
     }
     var added = 0;
     var part;
@@ -388,15 +412,14 @@ function ChatFillSlice(fill) {
         AppendChatLines(fill.content, part.markups, part.plain);
         added += part.markups.length;
     } while (!part.done && added < fill.slice && part.markups.length > 0);
-    void fill.content.offsetHeight; // style and layout now, to be timed with the slice
-    fill.started = start;
-    fill.work = performance.now() - start;
-    if (added > 0) fill.line_ms = Smoothed(fill.line_ms, Math.max(fill.work, 1) / added);
+    void fill.content.offsetHeight; // style and layout now, inside the slice
+    fill.shown += added;
+    if (added > 0) fill.line_ms = Smoothed(fill.line_ms, Math.max(performance.now() - start, 1) / added);
     if (part.done) {
         chat_fill = null;
         UpdateChatBusy();
     } else {
-        ScheduleChatFill(fill);
+        RunSoon(function () { ChatFillSlice(fill); });
     }
 }
 

@@ -176,7 +176,7 @@ function SearchShownMessage(message) {
 function SearchIndexBuilder() {
     var count = history.length;
     return {
-        history: history, next: 0, count: count,
+        history: history, chat: ChatIndex(), next: 0, count: count,
         day: new Uint8Array(count), location: new Int32Array(count), player: new Int32Array(count),
         simple: { parts: [], records: [] },
         other: { parts: [], records: [] },
@@ -191,12 +191,29 @@ function SearchIdNumber(id) {
     return Number(key);
 }
 
+// Record i's chat entry, or null if rejected. Read through the chat index
+// where it covers the record, so that the chat's scan for rejected entries
+// finds it read and need not parse it again.
+function SearchReadEntry(builder, i) {
+    var index = builder.chat;
+    if (index.history === builder.history && i < index.count) {
+        if (index.status[i] === ENTRY_UNREAD) return ReadEntry(index, i);
+        if (index.status[i] === ENTRY_REJECTED) return null;
+    }
+    return ParseChatEntry(builder.history[i]);
+}
+
+// Whether the index is being built in slices (and so reading every entry).
+function SearchIndexBuilding() {
+    return search_builder !== null && search_builder.history === history && search_builder.next < search_builder.count;
+}
+
 function SearchIndexStep(builder, limit) {
     var end = Math.min(builder.count, builder.next + limit);
     for (var i = builder.next; i < end; i++) {
         var record = builder.history[i];
         if (record == null) continue;
-        var entry = ParseChatEntry(record);
+        var entry = SearchReadEntry(builder, i);
         if (entry === null) continue;
         var record_day = DayOfRecord(record);
         if (!(record_day >= 1 && record_day <= 31)) continue;
