@@ -7,15 +7,17 @@ namespace shell {
 // previous day's lines, layout and parsed entries behind as garbage, which
 // the engine's defaults (a 3 GiB limit, checked every 30 s) let pile up to
 // 0.7 to 1.1 GiB before anything is collected. With a 1 GiB limit checked
-// every 2 s, the engine drops its caches above 410 MiB and collects its
-// garbage above 614 MiB; the process is never killed.
+// every second, the engine drops its caches above 410 MiB and collects its
+// garbage (and gives the freed pages back) above 512 MiB, a little over
+// what one day shown needs: the process stays near 420 to 600 MiB through
+// any number of switches, and is never killed.
 WebKitMemoryPressureSettings* make_web_process_memory_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, 1024);
   webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.4);
-  webkit_memory_pressure_settings_set_strict_threshold(settings, 0.6);
+  webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 2.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
   return settings;
 }
 
