@@ -9,8 +9,9 @@ namespace shell {
 // 0.7 to 1.1 GiB before anything is collected. With a 1 GiB limit checked
 // every second, the engine drops its caches above 410 MiB and collects its
 // garbage (and gives the freed pages back) above 512 MiB, a little over
-// what one day shown needs: the process stays near 420 to 600 MiB through
-// any number of switches, and is never killed.
+// what one day shown needs; the process is never killed. The engine acts
+// when the use crosses a threshold, so a run whose live set settles above
+// 512 MiB stays there (three runs of 200 random actions: 420 to 730 MiB).
 WebKitMemoryPressureSettings* make_web_process_memory_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, 1024);
