@@ -326,6 +326,7 @@ var FILL_FIRST_SLICE = 100;   // lines in the first slice, before any is timed
 var FILL_MIN_SLICE = 20;
 var FILL_MAX_SLICE = 2000;
 var FILL_SLICE_MS = 25;
+var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (chat_skip.js)
 var FILL_MS_PER_LINE = 0.005;
 var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
 
@@ -362,6 +363,7 @@ function ShowChatSource(take) {
     StopChatFill();
     var content = chat_bar.getContentElement();
     content.textContent = '';
+    ChatSkipReset(content);
     var fill = { take: take, content: content, slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0 };
     var shown = 0;
     var part;
@@ -400,9 +402,10 @@ function Smoothed(average, value) {
 
 function ChatFillSlice(fill) {
     if (chat_fill !== fill) return;
+    if (fill.line_ms === 0) ChatSkipBegin(fill.content);
     var start = performance.now();
     if (fill.line_ms > 0) {
-        var budget = FILL_SLICE_MS + fill.shown * FILL_MS_PER_LINE;
+        var budget = ChatSkipActive() ? FILL_SKIPPING_SLICE_MS : FILL_SLICE_MS + fill.shown * FILL_MS_PER_LINE;
         fill.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / fill.line_ms)));
     }
     var added = 0;
@@ -414,7 +417,11 @@ function ChatFillSlice(fill) {
     } while (!part.done && added < fill.slice && part.markups.length > 0);
     void fill.content.offsetHeight; // style and layout now, inside the slice
     fill.shown += added;
-    if (added > 0) fill.line_ms = Smoothed(fill.line_ms, Math.max(performance.now() - start, 1) / added);
+    if (added > 0) {
+        var line_ms = Math.max(performance.now() - start, 1) / added;
+        ChatSkipNoteSlice(fill.shown, line_ms);
+        fill.line_ms = Smoothed(fill.line_ms, line_ms);
+    }
     if (part.done) {
         chat_fill = null;
         UpdateChatBusy();
@@ -434,6 +441,7 @@ function UpdateChatBusy() {
 // wrapper reads its own line, off the document.
 function AppendChatLines(content, markups, plain) {
     if (markups.length === 0) return;
+    ChatSkipLines(markups, content.children.length);
     if (plain) {
         content.insertAdjacentHTML('beforeend',
             '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>');

@@ -2,7 +2,8 @@
 // The chat is filled in slices after its first screen: what the reader ends
 // up with must not depend on that. A click or a filter change while a day is
 // still being filled leaves only the new choice's lines, once each, in order;
-// a word wider than the chat area still scrolls it sideways; the last line of
+// a word wider than the chat area still scrolls it sideways (lines out of
+// sight are skipped by the engine, but not such a line); the last line of
 // the longest day can be scrolled to and read.
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -122,6 +123,50 @@ test('a word wider than the chat area, drawn in a later slice, scrolls the area 
   await opened.close();
 });
 
+// Lines out of sight are left to the engine to skip, by a rule of its own
+// style sheet; a line that might stick out of the chat is kept out of it.
+// The lines' markup is the same either way.
+test('lines out of sight are skipped, but not those that might be wider than the chat', async (t) => {
+  const cases = [
+    ['plain words', 'a few short words', 'auto'],
+    ['one word wider than the chat', 'y'.repeat(3000), 'visible'],
+    ['a character of unmeasured width', 'seal \ufdfd\ufdfd\ufdfd\ufdfd', 'visible'],
+    ['the same as a numeric entity', 'seal &#65021;&#65021;&#65021;&#65021;', 'visible'],
+    ['a named entity', 'fish &amp; chips', 'auto'],
+    ['markup other than text', 'an <b>old</b> hand', 'visible'],
+  ];
+  const rows = [];
+  for (let i = 0; i < 600; i++) {
+    const special = i >= 400 && (i - 400) % 20 === 0 ? cases[(i - 400) / 20] : undefined;
+    const message = special ? special[1] : `line ${i}`;
+    rows.push({ time: 34 + i, entry: { id: '1', name: 'Ann', locationId: '12', color: '#000000', message } });
+  }
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  await waitForChat(opened.page);
+  const seen = await opened.page.evaluate(() => {
+    const lines = [...chat_bar.getContentElement().children];
+    return {
+      lines: lines.length,
+      wrappers: lines.filter((line) => line.outerHTML.startsWith('<div class="chat_message"><div class=')).length,
+      first: getComputedStyle(lines[0]).contentVisibility,
+      far: lines.slice(400).map((line) => getComputedStyle(line).contentVisibility),
+    };
+  });
+  assert.equal(seen.lines, 600);
+  assert.equal(seen.wrappers, 600, 'every wrapper holds its class and nothing else');
+  assert.equal(seen.first, 'auto');
+  for (const [k, [what, , expected]] of cases.entries()) {
+    await t.test(what, () => {
+      assert.equal(seen.far[k * 20], expected);
+      assert.equal(seen.far[k * 20 + 1], 'auto', 'the line after it');
+    });
+  }
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
+
 test('the last line of the longest day can be scrolled to and read', async () => {
   const records = JSON.parse(fs.readFileSync(path.join(ROOT, 'page', 'json', 'history.json'), 'utf8'));
   const dayOf = (r) => new Date(Date.parse('1970-01-12T10:00:00Z') + Number(r.time) * 1000).getUTCDate();
@@ -134,8 +179,12 @@ test('the last line of the longest day can be scrolled to and read', async () =>
   await waitForChat(opened.page);
   const seen = await opened.page.evaluate(async () => {
     const scroller = chat_bar.getScrollElement();
-    scroller.scrollTop = scroller.scrollHeight;
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+    // Lines not yet seen are laid out at a guessed height: the chat is as
+    // long as they are once they come into sight, as a reader scrolls on.
+    for (let tries = 0; tries < 10 && scroller.scrollTop + scroller.clientHeight < scroller.scrollHeight - 1; tries++) {
+      scroller.scrollTop = scroller.scrollHeight;
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+    }
     const lines = chat_bar.getContentElement().children;
     const line = lines[lines.length - 1];
     const area = scroller.getBoundingClientRect();

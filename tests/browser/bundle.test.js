@@ -27,6 +27,7 @@ const PAGE_FILES = {
   '/images/game/deck_button_hover.png': 'image/png',
   '/images/list_bg.png': 'image/png',
   '/index.html': 'text/html',
+  '/js/chat_skip.js': 'text/javascript',
   '/js/history.js': 'text/javascript',
   '/js/libs/jquery-3.7.0.min.js': 'text/javascript',
   '/js/libs/mobile-detect.js': 'text/javascript',

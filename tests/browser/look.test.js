@@ -44,6 +44,7 @@ test('style sheets, scripts and icon arrive with their types and the style sheet
     ['/js/libs/mobile-detect.js', 'text/javascript'],
     ['/js/libs/simplebar.min.js', 'text/javascript'],
     ['/js/main.js', 'text/javascript'],
+    ['/js/chat_skip.js', 'text/javascript'],
     ['/js/history.js', 'text/javascript'],
     ['/js/search.js', 'text/javascript'],
     ['/fonts/CenturyGothic.ttf', 'application/font-sfnt'],

@@ -100,6 +100,7 @@ class CommittedDocument(unittest.TestCase):
             script("/js/libs/mobile-detect.js"),
             script("/js/libs/simplebar.min.js"),
             script("/js/main.js"),
+            script("/js/chat_skip.js"),
             script("/js/history.js"),
             script("/js/search.js"),
         ])

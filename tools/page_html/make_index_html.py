@@ -27,6 +27,7 @@ SCRIPTS = [
     "/js/libs/mobile-detect.js",
     "/js/libs/simplebar.min.js",
     "/js/main.js",
+    "/js/chat_skip.js",
     "/js/history.js",
     "/js/search.js",
 ]
