@@ -63,15 +63,17 @@ function ChatSkipBegin(content) {
 
 // Notes what a slice cost for each line, with `shown` lines in at its end.
 // The early slices of a chat set the mark; two slices in a row that cost
-// more than three times as much (plus 0.2 ms) tell that the engine's cost per
-// skipped line grows with their number, and the rules go for good.
+// more than ten times as much (plus 1 ms) tell that the engine's cost per
+// skipped line grows with their number, and the rules go for good. The
+// margin is wide: a wrong verdict costs a restyle of every line, and where
+// the cost does grow it soon passes any bound.
 function ChatSkipNoteSlice(shown, line_ms) {
     if (!ChatSkipActive()) return;
     if (shown <= SKIP_EARLY_LINES) {
         chat_skip.early = Math.min(chat_skip.early, line_ms);
         return;
     }
-    chat_skip.slow = line_ms > 3 * chat_skip.early + 0.2 ? chat_skip.slow + 1 : 0;
+    chat_skip.slow = line_ms > 10 * chat_skip.early + 1 ? chat_skip.slow + 1 : 0;
     if (chat_skip.slow >= 2) {
         chat_skip_refused = true;
         chat_skip.off = true;
