@@ -21,8 +21,15 @@ var SKIP_HEIGHT_GUESS = 40;   // px of a line not yet laid out, before the first
 var SKIP_KEPT_MAX = 50;       // lines left out of the rule in one chat, at most
 var SKIP_EARLY_LINES = 250;   // a slice ending with at most this many lines shown is early
 // Characters whose glyphs are measured: Latin, Greek, Cyrillic and general
-// punctuation. A line with any other character is not skipped.
-var SKIP_MEASURED = /^[\u0020-\u024f\u0370-\u04ff\u2000-\u206f\u20ac\u2116\u2122]*$/;
+// punctuation, and three signs. A line with any other character is not skipped.
+var SKIP_MEASURED_RANGES = [[0x20, 0x24f], [0x370, 0x4ff], [0x2000, 0x206f], [0x20ac, 0x20ac], [0x2116, 0x2116], [0x2122, 0x2122]];
+var SKIP_MEASURED = new RegExp('^[' + SKIP_MEASURED_RANGES.map(function (range) {
+    return SkipCodeEscape(range[0]) + '-' + SkipCodeEscape(range[1]);
+}).join('') + ']*$');
+
+function SkipCodeEscape(code) {
+    return '\\u' + ('000' + code.toString(16)).slice(-4);
+}
 
 // Widest advance, in px, of the measured characters in the chat's font; 0
 // while that font is not loaded.
@@ -33,9 +40,8 @@ function SkipWidestGlyph(content) {
     if (!context) return 0;
     context.font = font;
     var widest = 0;
-    var ranges = [[0x20, 0x24f], [0x370, 0x4ff], [0x2000, 0x206f], [0x20ac, 0x20ac], [0x2116, 0x2116], [0x2122, 0x2122]];
-    for (var r = 0; r < ranges.length; r++) {
-        for (var code = ranges[r][0]; code <= ranges[r][1]; code++) {
+    for (var r = 0; r < SKIP_MEASURED_RANGES.length; r++) {
+        for (var code = SKIP_MEASURED_RANGES[r][0]; code <= SKIP_MEASURED_RANGES[r][1]; code++) {
             widest = Math.max(widest, context.measureText(String.fromCharCode(code)).width);
         }
     }
