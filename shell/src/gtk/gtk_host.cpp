@@ -146,6 +146,12 @@ class GtkWebViewHost final : public WebViewHost {
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     // No back or forward by swipe.
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    // Painted without composited layers: the page is text in one scrolling
+    // area, which gains nothing from them, while their GL context and
+    // buffers hold about 130 MiB of the web process where GL is software
+    // (Mesa's llvmpipe on a machine without a GPU), and their frames cost
+    // the page thread time while a long day is being filled.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     // No zoom: the zoom level is held at 1 whatever asks for another.
     if (!config.zoom_hotkeys) {
       g_signal_connect(view, "notify::zoom-level", G_CALLBACK(+[](WebKitWebView* v, GParamSpec*, gpointer) {
