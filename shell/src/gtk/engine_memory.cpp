@@ -2,16 +2,17 @@
 
 namespace shell {
 
-// The viewer holds its three tables and one day's chat (about 400 MiB of
-// web process with the engine's own share). Each day switch leaves the
-// previous day's lines, layout and parsed entries behind as garbage, which
-// the engine's defaults (a 3 GiB limit, checked every 30 s) let pile up to
-// 0.7 to 1.1 GiB before anything is collected. With a 1 GiB limit checked
-// every second, the engine drops its caches above 410 MiB and collects its
-// garbage (and gives the freed pages back) above 512 MiB, a little over
-// what one day shown needs; the process is never killed. The engine acts
-// when the use crosses a threshold, so a run whose live set settles above
-// 512 MiB stays there (three runs of 200 random actions: 420 to 730 MiB).
+// The viewer holds its three tables and one day's chat (about 380 MiB of
+// web process after start-up, with the engine's own share). Each day switch
+// leaves the previous day's lines, layout and parsed entries behind as
+// garbage, which the engine's defaults (a 3 GiB limit, checked every 30 s)
+// let pile up to 0.7 to 1.1 GiB before anything is collected. With a 1 GiB
+// limit checked every second, the engine drops its caches above 410 MiB and
+// collects its garbage (and gives the freed pages back) above 512 MiB, a
+// little over what one day shown needs; the process is never killed. Left
+// alone after 200 random actions, the process holds still at 540 to
+// 640 MiB, above the 512 MiB mark: what remains there is live or kept by
+// the engine's allocator, and a lower mark does not bring it down.
 WebKitMemoryPressureSettings* make_web_process_memory_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, 1024);
