@@ -49,16 +49,21 @@ def choose_option(host, select, rng):
     host.key("Return")
 
 
-def show_whole_day(host, geometry, day):
-    """Day `day` with both filters back to "-", once drawn: its lines report.
-    The day is clicked last: a Home meant for a filter's list that did not
-    open reaches the page, which takes it for the first day."""
+def clear_filters(host, geometry):
+    """Both filters back to "-", each through its list."""
     for select in ("location", "player"):
         host.click(geometry[select])
         time.sleep(0.4)
         host.key("Home")
         host.key("Return")
         time.sleep(0.4)
+
+
+def show_whole_day(host, geometry, day):
+    """Day `day` with both filters back to "-", once drawn: its lines report.
+    The day is clicked last: a Home meant for a filter's list that did not
+    open reaches the page, which takes it for the first day."""
+    clear_filters(host, geometry)
     host.click(geometry["days"][day])
     return host.wait("lines", lambda r: not r["loading"] and r["day"] == day and r["location"] == "0" and
                      r["player"] == "0", timeout=240)
@@ -128,12 +133,7 @@ def main():
         # A random choice may well show no line at all: end on the whole day
         # too, both filters back to "-", so that the last check compares a
         # full day's lines.
-        for select in ("location", "player"):
-            host.click(geometry[select])
-            time.sleep(0.4)
-            host.key("Home")
-            host.key("Return")
-            time.sleep(0.4)
+        clear_filters(host, geometry)
         whole = host.wait("lines", lambda r: not r["loading"] and r["location"] == "0" and r["player"] == "0",
                           timeout=240)
         expected = chat.expected(whole["day"], length=160)
