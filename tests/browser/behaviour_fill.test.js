@@ -4,7 +4,8 @@
 // still being filled leaves only the new choice's lines, once each, in order;
 // a word wider than the chat area still scrolls it sideways (lines out of
 // sight are skipped by the engine, but not such a line); the last line of
-// the longest day can be scrolled to and read.
+// the longest day can be scrolled to and read; a new choice shows from its
+// first line, wherever the previous one was scrolled to.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -203,6 +204,38 @@ test('the last line of the longest day can be scrolled to and read', async () =>
   assert.ok(seen.inView, 'the last line lies inside the chat area');
   assert.ok(seen.hitsIt, 'the last line is what shows there');
   assert.ok(seen.text.startsWith('(') && seen.text.includes(`, ${clock}) ${name}`), seen.text.slice(0, 80));
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
+
+test('a new choice is shown from its first line, however far the previous one was scrolled', async () => {
+  const opened = await openChatPage(session);
+  await waitForChat(opened.page);
+  const seen = await opened.page.evaluate(async () => {
+    const scroller = chat_bar.getScrollElement();
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    scroller.scrollTop = scroller.scrollHeight;
+    await frame();
+    const scrolledTo = scroller.scrollTop;
+    document.querySelector('.deck_button[data-day="13"]').click();
+    await frame();
+    const area = scroller.getBoundingClientRect();
+    const hit = document.elementFromPoint(area.left + 10, area.top + 5);
+    const first = chat_bar.getContentElement().firstElementChild;
+    return {
+      scrolledTo,
+      top: scroller.scrollTop,
+      busy: document.getElementById('history_chat').hasAttribute('aria-busy'),
+      hitsFirst: hit !== null && first.contains(hit),
+      first: first.textContent,
+    };
+  });
+  assert.ok(seen.scrolledTo > 100000, `day 12 scrolled to ${seen.scrolledTo}`);
+  assert.ok(seen.busy, 'day 13 still being drawn');
+  assert.equal(seen.top, 0);
+  assert.ok(seen.hitsFirst, 'the first line of day 13 shows at the top of the chat');
+  const lines = await chatMarkup(opened.page);
+  assert.equal(seen.first, lines[0].replace(/<[^>]*>/g, '').replace(/&amp;/g, '&'));
   assert.deepEqual(opened.errors, []);
   await opened.close();
 });
