@@ -234,8 +234,8 @@ test('a new choice is shown from its first line, however far the previous one wa
   assert.ok(seen.busy, 'day 13 still being drawn');
   assert.equal(seen.top, 0);
   assert.ok(seen.hitsFirst, 'the first line of day 13 shows at the top of the chat');
-  const lines = await chatMarkup(opened.page);
-  assert.equal(seen.first, lines[0].replace(/<[^>]*>/g, '').replace(/&amp;/g, '&'));
+  await chatSettled(opened.page);
+  assert.equal(seen.first, await opened.page.evaluate(() => chat_bar.getContentElement().firstElementChild.textContent));
   assert.deepEqual(opened.errors, []);
   await opened.close();
 });
