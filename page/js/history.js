@@ -313,12 +313,13 @@ function ShowHistory(day, location, player) {
 // out before it ends (so that no frame is left with that work). The slices
 // follow one another without waiting for frames: the engine paints between
 // two of them when it is due. Part of each slice's cost is the engine's own
-// and grows with the lines already in the chat (relayout of the whole
-// content, about 5 us a line in WebKitGTK; a frame, about as much in
-// Chromium): a slice may therefore take FILL_SLICE_MS plus FILL_MS_PER_LINE
-// for each line already shown, which keeps that share of the fill bounded.
-// Late in a long day a click waits longer, as it does anyway for the old
-// lines to be taken out.
+// and grows with the lines already in the chat (in WebKitGTK, relayout of
+// the whole content, about 4 us a line, and the frame after it, about 2.5 us
+// a line; in Chromium, a frame, about as much): a slice may therefore take
+// FILL_SLICE_MS plus FILL_MS_PER_LINE for each line already shown, which
+// keeps that share at about a third of a slice late in a long day. A click
+// then waits longer (up to about 0.1 s with 8,000 lines shown), as it does
+// anyway for the old lines to be taken out.
 var chat_fill = null;
 
 var FIRST_SCREEN_LINES = 30;  // more than the 300px chat area can show
@@ -327,7 +328,7 @@ var FILL_MIN_SLICE = 20;
 var FILL_MAX_SLICE = 2000;
 var FILL_SLICE_MS = 25;
 var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (chat_skip.js)
-var FILL_MS_PER_LINE = 0.005;
+var FILL_MS_PER_LINE = 0.013;
 var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
 
 // Runs a function as a task of its own, soon: a message to ourselves is

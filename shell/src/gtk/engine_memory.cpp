@@ -7,19 +7,22 @@ namespace shell {
 // leaves the previous day's lines, layout and parsed entries behind as
 // garbage, which the engine's defaults (a 3 GiB limit, checked every 30 s)
 // let pile up to 0.7 to 1.1 GiB before anything is collected. With a 1 GiB
-// limit checked every second, the engine drops its caches above 410 MiB and
-// collects its garbage (and gives the freed pages back) above 512 MiB, a
-// little over what one day shown needs; the process is never killed. Left
-// alone after 200 random actions, the process holds still at 540 to
-// 640 MiB, above the 512 MiB mark: what remains there is live or kept by
-// the engine's allocator, and a lower mark does not bring it down.
+// limit, the engine drops its caches above 410 MiB and collects its garbage
+// (and gives the freed pages back) above 512 MiB, a little over what one
+// day shown needs; the process is never killed.
+// The check comes every 5 s. Each check above the marks stops the page
+// thread for 50 to 100 ms, now and then for a second or two in which the
+// whole chat is laid out again: checked every second, that took about a
+// tenth of a day's drawing and made most of its pauses. Every 5 s it is at
+// most one pause in a day's drawing, and over 200 random actions the
+// process grew less than with the check every second.
 WebKitMemoryPressureSettings* make_web_process_memory_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, 1024);
   webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.4);
   webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
   return settings;
 }
 
