@@ -25,8 +25,10 @@
 //                  screen is painted
 //   filter change  location filter to a place on day 12 and back, twice
 //   memory         after all ten days have been visited: resident and
-//                  proportional set size of the web process (WebKitGTK) or
-//                  renderer (Chromium), and Chromium's JS heap after GC
+//                  proportional set size of the web process (WebKitGTK,
+//                  once it holds still; the reading 1 s after the last
+//                  click beside it) or renderer (Chromium), and Chromium's
+//                  JS heap after GC
 // Start-up breakdown (WebKitGTK, our page): json/history.json through the
 // scheme handler against the same bytes from a loopback HTTP server, the
 // table's parse, the parse of all 58,120 entries, and day 12 laid out and
@@ -89,6 +91,8 @@ function summarise(runs) {
     interruptFilling: interrupts.filter((x) => x.stillFilling).length + '/' + interrupts.length,
     rss: median(runs.map((r) => r.memory && r.memory.rss)),
     pss: median(runs.map((r) => r.memory && r.memory.pss)),
+    early: median(runs.map((r) => r.memory && r.memory.early)),
+    settledAfter: median(runs.map((r) => r.memory && r.memory.settledAfter)),
     heap: median(runs.map((r) => r.memory && r.memory.heap)),
   };
 }
@@ -112,6 +116,10 @@ function printEngine(title, ours, ref, rounds) {
     ['                           PSS (MiB)', 'pss'],
   ];
   if (!Number.isNaN(ours.heap)) rows.push(['                           JS heap after GC (MiB)', 'heap']);
+  if (!Number.isNaN(ours.early)) {
+    rows.push(['  (RSS 1 s after the last click, MiB)', 'early']);
+    rows.push(['  (seconds until it held still)', 'settledAfter']);
+  }
   console.log('');
   console.log(`${title}, ${rounds} round(s), medians`);
   console.log(`${''.padEnd(54)}${'ours'.padStart(9)}${'reference'.padStart(11)}${'ref/ours'.padStart(9)}  target`);

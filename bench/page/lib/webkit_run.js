@@ -33,9 +33,35 @@ function memoryOf(pid) {
   return { rss: kib(status, 'VmRSS') / 1024, pss: kib(rollup, 'Pss') / 1024 };
 }
 
+// The engine checks its memory every few seconds and collects garbage then
+// (src/gtk/engine_memory.cpp), so a single reading depends on where it falls
+// in that cycle. Reads the process once a second until five readings in a
+// row lie within 1 % (20 readings at most) and reports the last, with the
+// first one as `early` and the seconds it took as `settledAfter`.
+function sampleUntilStill(pid, report) {
+  const readings = [memoryOf(pid)];
+  const note = () => {
+    const last = readings[readings.length - 1];
+    report({ ...last, early: readings[0].rss, settledAfter: readings.length - 1 });
+  };
+  note();
+  const sampler = setInterval(() => {
+    try {
+      readings.push(memoryOf(pid));
+    } catch (error) {
+      clearInterval(sampler); // the process has ended
+      return;
+    }
+    note();
+    const rss = readings.slice(-5).map((reading) => reading.rss);
+    if ((rss.length === 5 && Math.max(...rss) <= Math.min(...rss) * 1.01) || readings.length >= 20) clearInterval(sampler);
+  }, 1000);
+  return sampler;
+}
+
 // Runs the viewer (variant 'ours' or 'reference') once in the test host with
 // the given plan ('mode=chat', 'mode=transfer&port=N'); resolves to the
-// driver's figures, with `memory` read from the web process when the driver
+// driver's figures, with `memory` read from the web process while the driver
 // pauses for it.
 function runInWebKit(host, variant, plan, timeoutMs = 1200000) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'chat-bench-'));
@@ -43,6 +69,7 @@ function runInWebKit(host, variant, plan, timeoutMs = 1200000) {
   return new Promise((resolve, reject) => {
     const child = spawn(host, ['--page', page, '--param', plan], { stdio: ['ignore', 'pipe', 'pipe'] });
     let memory = null;
+    let sampler = null;
     let result = null;
     let buffered = '';
     let errors = '';
@@ -58,7 +85,7 @@ function runInWebKit(host, variant, plan, timeoutMs = 1200000) {
         const value = JSON.parse(line.slice(7));
         if (value.mode === 'memory' && Object.keys(value).length === 1) {
           const pid = webProcessOf(child.pid);
-          memory = pid ? memoryOf(pid) : null;
+          if (pid) sampler = sampleUntilStill(pid, (reading) => { memory = reading; });
         } else {
           result = value;
         }
@@ -66,6 +93,7 @@ function runInWebKit(host, variant, plan, timeoutMs = 1200000) {
     });
     child.on('exit', () => {
       clearTimeout(timer);
+      clearInterval(sampler);
       fs.rmSync(folder, { recursive: true, force: true });
       if (!result) return reject(new Error(`no figures from the test host (${variant}, ${plan}): ${errors}`));
       if (result.error) return reject(new Error(`${variant}: ${result.error}`));

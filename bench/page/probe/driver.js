@@ -127,7 +127,8 @@
     await sleep(1000);
     window.__benchPhase = 'memory';
     await report({ mode: 'memory' });
-    await sleep(2500);
+    // The test host's reader waits until the memory holds still (20 s at most).
+    await sleep(hosted ? 21000 : 2500);
     window.__benchPhase = 'done';
   }
 
