@@ -318,7 +318,7 @@ function ShowHistory(day, location, player) {
 // a line; in Chromium, a frame, about as much): a slice may therefore take
 // FILL_SLICE_MS plus FILL_MS_PER_LINE for each line already shown, which
 // keeps that share at about a third of a slice late in a long day. A click
-// then waits longer (up to about 0.1 s with 8,000 lines shown), as it does
+// then waits longer (about 130 ms with 8,000 lines shown), as it does
 // anyway for the old lines to be taken out.
 var chat_fill = null;
 
