@@ -208,8 +208,13 @@ function SearchIndexBuilding() {
     return search_builder !== null && search_builder.history === history && search_builder.next < search_builder.count;
 }
 
+// The simple records' texts of one step are joined before they are kept:
+// holding every record's name and message on their own until the build ends
+// left them strewn among the chat's short-lived allocations, and the web
+// process kept about 190 MiB more at rest (WebKitGTK).
 function SearchIndexStep(builder, limit) {
     var end = Math.min(builder.count, builder.next + limit);
+    var simple_parts = [];
     for (var i = builder.next; i < end; i++) {
         var record = builder.history[i];
         if (record == null) continue;
@@ -223,7 +228,7 @@ function SearchIndexStep(builder, limit) {
         var name = String(entry.name);
         var shown = SearchShownMessage(entry.message);
         if (/^[\u0020-\u007e]*$/.test(name + shown) && SearchIsPlainMarkup(name) && SearchIsPlainMarkup(shown)) {
-            builder.simple.parts.push(name + SEARCH_SEPARATOR + shown + SEARCH_SEPARATOR);
+            simple_parts.push(name + SEARCH_SEPARATOR + shown + SEARCH_SEPARATOR);
             builder.simple.records.push(i);
         } else {
             builder.other.parts.push(SearchFold(SearchVisibleText(name)) + SEARCH_SEPARATOR +
@@ -231,6 +236,7 @@ function SearchIndexStep(builder, limit) {
             builder.other.records.push(i);
         }
     }
+    if (simple_parts.length > 0) builder.simple.parts.push(simple_parts.join(''));
     builder.next = end;
     return end >= builder.count;
 }
