@@ -211,7 +211,7 @@ function SearchIndexBuilding() {
 // The simple records' texts of one step are joined before they are kept:
 // holding every record's name and message on their own until the build ends
 // left them strewn among the chat's short-lived allocations, and the web
-// process kept about 190 MiB more at rest (WebKitGTK).
+// process stayed up to about 190 MiB higher at rest (WebKitGTK).
 function SearchIndexStep(builder, limit) {
     var end = Math.min(builder.count, builder.next + limit);
     var simple_parts = [];
