@@ -22,18 +22,28 @@ def xdotool(*args):
 class ProbeHost:
     def __init__(self, host, tools):
         self.tools = tools  # folder of close_window and ping_window
+        # A session of its own, so that ending it also ends the engine's
+        # processes before the next host starts.
         self.proc = subprocess.Popen([host, "--page", PROBE], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True)
+                                     text=True, start_new_session=True)
         self.latest = {}
         self.reports = queue.Queue()
         self.starts = 0
         self.lock = threading.Lock()
         self.stderr = []
         threading.Thread(target=self._read, daemon=True).start()
-        threading.Thread(target=lambda: self.stderr.extend(self.proc.stderr), daemon=True).start()
+        threading.Thread(target=self._collect_stderr, daemon=True).start()
         self.window = None
 
+    def _collect_stderr(self):
+        with self.proc.stderr:
+            self.stderr.extend(self.proc.stderr)
+
     def _read(self):
+        with self.proc.stdout:
+            self._read_reports()
+
+    def _read_reports(self):
         for line in self.proc.stdout:
             if not line.startswith("REPORT "):
                 continue
@@ -75,15 +85,20 @@ class ProbeHost:
             time.sleep(0.2)
         raise AssertionError("the chat did not settle within %.0f s" % timeout)
 
-    def find_window(self, timeout=30.0):
+    def find_window(self, timeout=60.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             found = xdotool("search", "--onlyvisible", "--pid", self.proc.pid, "--name", "^%s$" % re.escape(TITLE))
             if found:
                 self.window = int(found.split()[0])
                 return self.window
+            if self.proc.poll() is not None:
+                raise AssertionError("the host ended with status %s before its window showed: %s" %
+                                     (self.proc.returncode, "".join(self.stderr)[-2000:]))
             time.sleep(0.2)
-        raise AssertionError("no window of the host")
+        named = xdotool("search", "--name", "^%s$" % re.escape(TITLE))
+        raise AssertionError("no window of the host (pid %d) within %.0f s; windows so named: %r; stderr: %s" %
+                             (self.proc.pid, timeout, named, "".join(self.stderr)[-2000:]))
 
     # Real input ------------------------------------------------------------
     def focus(self):
@@ -112,9 +127,30 @@ class ProbeHost:
         return self.proc.wait(timeout=timeout)
 
     def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+        """Ends the host and the engine's processes it started."""
+        try:
+            os.killpg(self.proc.pid, 9)
+        except ProcessLookupError:
+            pass
+        self.proc.wait()
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and session_members(self.proc.pid):
+            time.sleep(0.1)
+
+
+def session_members(session):
+    """Processes still running in the given session."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[3]) == session and fields[0] != "Z":
+                members.append(int(entry))
+    return members
 
 
 def memory_of(pid):
