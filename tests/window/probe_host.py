@@ -6,6 +6,7 @@ import json
 import os
 import queue
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -129,7 +130,7 @@ class ProbeHost:
     def kill(self):
         """Ends the host and the engine's processes it started."""
         try:
-            os.killpg(self.proc.pid, 9)
+            os.killpg(self.proc.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
         self.proc.wait()
@@ -138,19 +139,23 @@ class ProbeHost:
             time.sleep(0.1)
 
 
+def processes():
+    """(pid, name, state, parent, session) of every running process."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+            fields = stat[stat.rindex(")") + 2:].split()
+            yield int(entry), stat[stat.index("(") + 1:stat.rindex(")")], fields[0], int(fields[1]), int(fields[3])
+        except (OSError, ValueError, IndexError):
+            continue
+
+
 def session_members(session):
     """Processes still running in the given session."""
-    members = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            if int(fields[3]) == session and fields[0] != "Z":
-                members.append(int(entry))
-    return members
+    return [pid for pid, _, state, _, in_session in processes() if in_session == session and state != "Z"]
 
 
 def memory_of(pid):
@@ -172,20 +177,11 @@ def memory_of(pid):
         return rss / 1024, pss / 1024
 
     result = {"program": read(pid)}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                stat = f.read()
-            name = stat[stat.index("(") + 1:stat.rindex(")")]
-            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
-        except (OSError, ValueError):
-            continue
-        if ppid == pid:
+    for child, name, _, parent, _ in processes():
+        if parent == pid:
             key = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}.get(name, name)
             try:
-                result[key] = read(int(entry))
+                result[key] = read(child)
             except OSError:
                 pass
     return result
