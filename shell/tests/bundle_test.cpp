@@ -30,10 +30,23 @@ TEST(AssetBundle, ABrokenStreamIsAbsent) {
   for (const char* key : {"/truncated", "/trailing", "/garbage", "/nothing"}) EXPECT_FALSE(bundle.lookup(key)) << key;
 }
 
+TEST(AssetBundle, TheExpectedSizeIsOnlyAHint) {
+  const std::string content(300000, 'x');
+  const std::string stored = testing::brotli_compress(content + "end");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(stored.data());
+  for (std::size_t hint : {std::size_t{0}, content.size() + 3, std::size_t{1}, content.size(), content.size() * 5})
+    EXPECT_EQ(brotli_decode(data, stored.size(), hint), content + "end") << "hint " << hint;
+  EXPECT_FALSE(brotli_decode(data, stored.size() - 1, content.size() + 3));  // truncated, whatever the hint
+}
+
 TEST(EmbeddedBundle, HoldsTheDocumentAndDecodesEveryEntry) {
   const AssetBundle bundle = embedded_bundle();
   EXPECT_TRUE(bundle.lookup("/index.html"));
-  for (const BundleEntry& entry : bundle.entries()) EXPECT_TRUE(bundle.lookup(entry.key)) << entry.key;
+  for (const BundleEntry& entry : bundle.entries()) {
+    const std::optional<std::string> content = bundle.lookup(entry.key);
+    ASSERT_TRUE(content) << entry.key;
+    EXPECT_EQ(content->size(), entry.decoded_size) << entry.key;
+  }
 }
 
 TEST(EmbeddedWindowIcon, Is32By32Rgba) {

@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
           << "  return AssetBundle({\n";
     std::string depfile_inputs;
     for (const auto& [key, source] : files) {
-      const std::string stored = compress(read_file(source));
-      index << "      {" << c_string(key) << ", b + " << blob.size() << ", " << stored.size() << "},\n";
+      const std::string content = read_file(source);
+      const std::string stored = compress(content);
+      index << "      {" << c_string(key) << ", b + " << blob.size() << ", " << stored.size() << ", "
+            << content.size() << "},\n";
       blob += stored;
       std::string escaped = fs::absolute(source).string();
       for (std::size_t p = 0; (p = escaped.find(' ', p)) != std::string::npos; p += 2) escaped.insert(p, "\\");
