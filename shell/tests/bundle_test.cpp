@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "lib/bundle.hpp"
 #include "lib/window_icon.hpp"
 #include "test_bundle.hpp"
@@ -34,7 +36,8 @@ TEST(AssetBundle, TheExpectedSizeIsOnlyAHint) {
   const std::string content(300000, 'x');
   const std::string stored = testing::brotli_compress(content + "end");
   const auto* data = reinterpret_cast<const std::uint8_t*>(stored.data());
-  for (std::size_t hint : {std::size_t{0}, content.size() + 3, std::size_t{1}, content.size(), content.size() * 5})
+  for (std::size_t hint : {std::size_t{0}, content.size() + 3, std::size_t{1}, content.size(), content.size() * 5,
+                           std::numeric_limits<std::size_t>::max()})
     EXPECT_EQ(brotli_decode(data, stored.size(), hint), content + "end") << "hint " << hint;
   EXPECT_FALSE(brotli_decode(data, stored.size() - 1, content.size() + 3));  // truncated, whatever the hint
 }

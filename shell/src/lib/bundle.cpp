@@ -42,7 +42,7 @@ std::optional<std::string> brotli_decode(const std::uint8_t* data, std::size_t s
         out.resize(produced);
         return out;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-        out.resize(out.size() * 2);
+        out.resize(std::max<std::size_t>(out.size() * 2, 1 << 16));
         continue;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // truncated
       case BROTLI_DECODER_RESULT_ERROR:
