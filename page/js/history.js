@@ -309,6 +309,12 @@ function ShowHistory(day, location, player) {
 // carries aria-busy="true" until its lines are all in and the run's console
 // report is written.
 //
+// The lines of the previous choice are not taken out at once: that costs the
+// engine about 15 us a line (110 to 210 ms for a whole day), more than the
+// new first screen. They stay, out of sight below the new lines, while the
+// first screen goes in above them and is painted; then slices of their own
+// take them out from the end, before the new lines go on.
+//
 // Sizing: a slice makes its lines, puts them in and has them styled and laid
 // out before it ends (so that no frame is left with that work). The slices
 // follow one another without waiting for frames: the engine paints between
@@ -318,8 +324,7 @@ function ShowHistory(day, location, player) {
 // a line; in Chromium, a frame, about as much): a slice may therefore take
 // FILL_SLICE_MS plus FILL_MS_PER_LINE for each line already shown, which
 // keeps that share at about a third of a slice late in a long day. A click
-// then waits longer (about 130 ms with 8,000 lines shown), as it does
-// anyway for the old lines to be taken out.
+// then waits longer (about 130 ms with 8,000 lines shown).
 var chat_fill = null;
 
 var FIRST_SCREEN_LINES = 30;  // more than the 300px chat area can show
@@ -330,6 +335,7 @@ var FILL_SLICE_MS = 25;
 var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (chat_skip.js)
 var FILL_MS_PER_LINE = 0.013;
 var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
+var STALE_CHUNK = 100;        // lines taken out between two looks at the clock
 
 // Runs a function as a task of its own, soon: a message to ourselves is
 // neither clamped like nested timers nor tied to frames.
@@ -363,18 +369,20 @@ function ShowChatLines(markups, plain) {
 function ShowChatSource(take) {
     StopChatFill();
     var content = chat_bar.getContentElement();
-    content.textContent = '';
+    // Whatever the chat holds now is stale: the new lines go in before it.
+    var fill = {
+        take: take, content: content, before: content.firstChild, stale: content.childNodes.length, done: false,
+        slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0,
+    };
+    ScrollChatHome();
     ChatSkipReset(content);
-    var fill = { take: take, content: content, slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0 };
-    var shown = 0;
     var part;
     do {
-        part = take(FIRST_SCREEN_LINES - shown);
-        AppendChatLines(content, part.markups, part.plain);
-        shown += part.markups.length;
-    } while (!part.done && shown < FIRST_SCREEN_LINES);
-    fill.shown = shown;
-    if (!part.done) {
+        part = take(FIRST_SCREEN_LINES - fill.shown);
+        InsertChatLines(fill, part.markups, part.plain);
+    } while (!part.done && fill.shown < FIRST_SCREEN_LINES);
+    fill.done = part.done;
+    if (!fill.done || fill.stale > 0) {
         chat_fill = fill;
         // The first screen is painted, and what waited for that frame has
         // run, before the fill goes on: it starts at the frame after.
@@ -387,6 +395,14 @@ function ShowChatSource(take) {
         fill.timer = setTimeout(start, FILL_FALLBACK_MS);
     }
     UpdateChatBusy();
+}
+
+// A new choice shows from its first line, wherever the previous one was
+// scrolled to (down or sideways).
+function ScrollChatHome() {
+    var scroller = chat_bar.getScrollElement();
+    if (scroller.scrollTop !== 0) scroller.scrollTop = 0;
+    if (scroller.scrollLeft !== 0) scroller.scrollLeft = 0;
 }
 
 function StopChatFill() {
@@ -403,31 +419,50 @@ function Smoothed(average, value) {
 
 function ChatFillSlice(fill) {
     if (chat_fill !== fill) return;
+    if (fill.stale > 0) {
+        TakeOutStaleLines(fill, performance.now() + FILL_SLICE_MS);
+    } else {
+        AddChatSlice(fill);
+    }
+    if (fill.done && fill.stale === 0) {
+        chat_fill = null;
+        UpdateChatBusy();
+    } else {
+        RunSoon(function () { ChatFillSlice(fill); });
+    }
+}
+
+// Takes the stale lines out from the end until `deadline` (a performance.now()
+// time) or until none is left.
+function TakeOutStaleLines(fill, deadline) {
+    var content = fill.content;
+    do {
+        for (var i = 0; i < STALE_CHUNK && fill.stale > 0; i++, fill.stale--) content.removeChild(content.lastChild);
+    } while (fill.stale > 0 && performance.now() < deadline);
+    if (fill.stale === 0) fill.before = null;
+    void content.offsetHeight; // layout now, inside the slice
+}
+
+function AddChatSlice(fill) {
     if (fill.line_ms === 0) ChatSkipBegin(fill.content);
     var start = performance.now();
     if (fill.line_ms > 0) {
         var budget = ChatSkipActive() ? FILL_SKIPPING_SLICE_MS : FILL_SLICE_MS + fill.shown * FILL_MS_PER_LINE;
         fill.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / fill.line_ms)));
     }
-    var added = 0;
+    var shown = fill.shown;
     var part;
     do {
-        part = fill.take(fill.slice - added);
-        AppendChatLines(fill.content, part.markups, part.plain);
-        added += part.markups.length;
-    } while (!part.done && added < fill.slice && part.markups.length > 0);
+        part = fill.take(fill.slice - (fill.shown - shown));
+        InsertChatLines(fill, part.markups, part.plain);
+    } while (!part.done && fill.shown - shown < fill.slice && part.markups.length > 0);
+    fill.done = part.done;
     void fill.content.offsetHeight; // style and layout now, inside the slice
-    fill.shown += added;
+    var added = fill.shown - shown;
     if (added > 0) {
         var line_ms = Math.max(performance.now() - start, 1) / added;
         ChatSkipNoteSlice(fill.shown, line_ms);
         fill.line_ms = Smoothed(fill.line_ms, line_ms);
-    }
-    if (part.done) {
-        chat_fill = null;
-        UpdateChatBusy();
-    } else {
-        RunSoon(function () { ChatFillSlice(fill); });
     }
 }
 
@@ -437,15 +472,20 @@ function UpdateChatBusy() {
     else area.removeAttribute('aria-busy');
 }
 
-// Appends one wrapper div per line markup at the end of the content element.
-// Lines of plain texts are read as one piece of markup; otherwise each
-// wrapper reads its own line, off the document.
-function AppendChatLines(content, markups, plain) {
+// Puts one wrapper div per line markup after the lines shown so far (before
+// the stale ones). Lines of plain texts are read as one piece of markup;
+// otherwise each wrapper reads its own line, off the document.
+function InsertChatLines(fill, markups, plain) {
     if (markups.length === 0) return;
-    ChatSkipLines(markups, content.children.length);
+    ChatSkipLines(markups, fill.shown);
+    fill.shown += markups.length;
+    var content = fill.content;
+    var before = fill.before;
     if (plain) {
-        content.insertAdjacentHTML('beforeend',
-            '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>');
+        var markup = '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>';
+        if (before === null) content.insertAdjacentHTML('beforeend', markup);
+        else if (before.nodeType === Node.ELEMENT_NODE) before.insertAdjacentHTML('beforebegin', markup);
+        else content.insertBefore(ChatFragment(content, markup), before);
         return;
     }
     var fragment = document.createDocumentFragment();
@@ -455,5 +495,12 @@ function AppendChatLines(content, markups, plain) {
         wrapper.innerHTML = markups[i];
         fragment.appendChild(wrapper);
     }
-    content.appendChild(fragment);
+    content.insertBefore(fragment, before);
+}
+
+// The elements a markup makes, read as the content of `content`.
+function ChatFragment(content, markup) {
+    var range = document.createRange();
+    range.selectNodeContents(content);
+    return range.createContextualFragment(markup);
 }

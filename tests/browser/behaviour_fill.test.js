@@ -21,12 +21,13 @@ test.after(async () => { await session.close(); });
 
 const DAY = 86400;
 
-// Runs `first` in the page, lets one frame of filling pass (the first slice
-// after the first screen has a fixed size; later ones grow), checks that
-// the chat is still being filled, then runs `second`; resolves to the number
-// of lines in place when `second` ran and the total of the first choice.
-function interrupt(page, first, second) {
-  return page.evaluate(async ([a, b]) => {
+// Runs `first` in the page, lets one frame of filling pass (`when` 'stale')
+// or as many as it takes for the previous choice's lines to be gone
+// ('adding'), then runs `second`; resolves to whether the chat was still
+// being filled then, how many of the first choice's lines (`firstLines`,
+// their markups) led the chat, and how many nodes followed them.
+function interrupt(page, first, second, when, firstLines) {
+  return page.evaluate(async ([a, b, phase, lines]) => {
     const act = (what) => {
       if (what[0] === 'day') document.querySelector(`.deck_button[data-day="${what[1]}"]`).click();
       else {
@@ -36,13 +37,21 @@ function interrupt(page, first, second) {
       }
     };
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    const nodes = chat_bar.getContentElement().childNodes;
+    const leading = () => {
+      let count = 0;
+      while (count < nodes.length && count < lines.length && nodes[count].outerHTML === lines[count]) count++;
+      return count;
+    };
     act(a);
     await frame();
+    while (phase === 'adding' && nodes.length > leading()) await frame();
     const busy = document.getElementById('history_chat').hasAttribute('aria-busy');
-    const inPlace = chat_bar.getContentElement().children.length;
+    const inPlace = leading();
+    const after = nodes.length - inPlace;
     act(b);
-    return { busy, inPlace };
-  }, [first, second]);
+    return { busy, inPlace, after };
+  }, [first, second, when, firstLines]);
 }
 
 // Every line's markup once the chat has settled, after an uninterrupted run
@@ -64,34 +73,45 @@ test('a choice made while a day is being filled: only its lines, once each, in o
       });
     }
   }
+  for (let i = 0; i < 5; i++) {
+    rows.push({ time: 3 * DAY + 34 + i, entry: { id: '1', name: `d15n${i}`, locationId: '12', color: '#000000', message: `line ${i}` } });
+  }
   const opened = await openChatPage(session, {
     translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
   });
   await waitForChat(opened.page);
   const { page } = opened;
   const expected = {};
-  for (const d of ['13', '14', '12']) expected[d] = await uninterrupted(page, d);
+  for (const d of ['13', '14', '15', '12']) expected[d] = await uninterrupted(page, d);
   await page.selectOption('#location', '13');
   expected['12@13'] = await chatMarkup(page);
   await page.selectOption('#location', '0');
   await chatSettled(page);
   assert.equal(expected['12'].length, 3000);
   assert.equal(expected['12@13'].length, 1500);
+  assert.equal(expected['15'].length, 5);
 
-  // [what, first choice, second choice, expected lines]
+  // [what, first choice, its lines, second choice, its lines]
   const cases = [
-    ['a day click while another day fills', ['day', '13'], ['day', '14'], '14'],
-    ['a click on the same day while it fills', ['day', '12'], ['day', '12'], '12'],
-    ['a filter change while a day fills', ['day', '12'], ['location', '13'], '12@13'],
-    ['the filter undone while the filtered day fills', ['location', '0'], ['day', '12'], '12'],
+    ['a day click while another day fills', ['day', '13'], '13', ['day', '14'], '14'],
+    ['a click on the same day while it fills', ['day', '12'], '12', ['day', '12'], '12'],
+    ['a filter change while a day fills', ['day', '12'], '12', ['location', '13'], '12@13'],
+    ['the filter undone while the filtered day fills', ['location', '0'], '12', ['day', '12'], '12'],
+    ['a click on a day of a few lines while another day fills', ['day', '13'], '13', ['day', '15'], '15'],
   ];
-  for (const [what, first, second, key] of cases) {
-    await t.test(what, async () => {
-      const state = await interrupt(page, first, second);
-      assert.ok(state.busy, 'still being filled when the second choice came');
-      assert.ok(state.inPlace > 0 && state.inPlace < 3000, `lines in place then: ${state.inPlace}`);
-      assert.deepEqual(await chatMarkup(page), expected[key]);
-    });
+  // The previous choice's lines are taken out after the new first screen is
+  // painted, before the new lines go on: the second choice comes while they
+  // are still there, or once they are gone and the new lines are being added.
+  for (const when of ['stale', 'adding']) {
+    for (const [what, first, firstKey, second, key] of cases) {
+      await t.test(`${what} (${when === 'stale' ? 'the previous lines still there' : 'its lines being added'})`, async () => {
+        const state = await interrupt(page, first, second, when, expected[firstKey]);
+        assert.ok(state.busy, 'still being filled when the second choice came');
+        assert.ok(state.inPlace > 0 && state.inPlace < expected[firstKey].length, `lines in place then: ${state.inPlace}`);
+        assert.equal(state.after > 0, when === 'stale', `nodes after them: ${state.after}`);
+        assert.deepEqual(await chatMarkup(page), expected[key]);
+      });
+    }
   }
   assert.deepEqual(opened.errors, []);
   await opened.close();
