@@ -309,11 +309,15 @@ function ShowHistory(day, location, player) {
 // carries aria-busy="true" until its lines are all in and the run's console
 // report is written.
 //
-// The lines of the previous choice are not taken out at once: that costs the
-// engine about 15 us a line (110 to 210 ms for a whole day), more than the
-// new first screen. They stay, out of sight below the new lines, while the
-// first screen goes in above them and is painted; then slices of their own
-// take them out from the end, before the new lines go on.
+// The lines of the previous choice are taken out first, where that is cheap.
+// Where the engine spends more than STALE_DEFER_US a line on it (WebKitGTK:
+// 10 to 20 us, so 110 to 210 ms for a whole day, against about 1 us a line
+// for putting the new first screen in before them), they stay, out of sight
+// below the new lines, while the first screen goes in above them and is
+// painted; then slices of their own take them out from the end, before the
+// new lines go on. Where it costs less (Chromium: 2 to 6 us), they go at
+// once: there, the frame after lines were put in before thousands of
+// others costs more (about 10 us a line) than taking those out.
 //
 // Sizing: a slice makes its lines, puts them in and has them styled and laid
 // out before it ends (so that no frame is left with that work). The slices
@@ -335,7 +339,9 @@ var FILL_SLICE_MS = 25;
 var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (chat_skip.js)
 var FILL_MS_PER_LINE = 0.013;
 var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
-var STALE_CHUNK = 100;        // lines taken out between two looks at the clock
+var STALE_BATCH = 300;        // stale lines taken out in one go (and timed)
+var STALE_DEFER_US = 8;
+var chat_stale_us = 0;        // what taking out a line costs, in us (running average)
 
 // Runs a function as a task of its own, soon: a message to ourselves is
 // neither clamped like nested timers nor tied to frames.
@@ -374,6 +380,8 @@ function ShowChatSource(take) {
         take: take, content: content, before: content.firstChild, stale: content.childNodes.length, done: false,
         slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0,
     };
+    TakeOutStaleLines(fill, STALE_BATCH);
+    if (fill.stale > 0 && chat_stale_us <= STALE_DEFER_US) TakeOutStaleLines(fill, fill.stale);
     ScrollChatHome();
     ChatSkipReset(content);
     var part;
@@ -420,7 +428,11 @@ function Smoothed(average, value) {
 function ChatFillSlice(fill) {
     if (chat_fill !== fill) return;
     if (fill.stale > 0) {
-        TakeOutStaleLines(fill, performance.now() + FILL_SLICE_MS);
+        var deadline = performance.now() + FILL_SLICE_MS;
+        do {
+            TakeOutStaleLines(fill, STALE_BATCH);
+        } while (fill.stale > 0 && performance.now() < deadline);
+        void fill.content.offsetHeight; // layout now, inside the slice
     } else {
         AddChatSlice(fill);
     }
@@ -432,15 +444,21 @@ function ChatFillSlice(fill) {
     }
 }
 
-// Takes the stale lines out from the end until `deadline` (a performance.now()
-// time) or until none is left.
-function TakeOutStaleLines(fill, deadline) {
+// Takes up to `count` stale lines out, from the end, and notes what that cost.
+function TakeOutStaleLines(fill, count) {
     var content = fill.content;
-    do {
-        for (var i = 0; i < STALE_CHUNK && fill.stale > 0; i++, fill.stale--) content.removeChild(content.lastChild);
-    } while (fill.stale > 0 && performance.now() < deadline);
+    var start = performance.now();
+    var removed = Math.min(count, fill.stale);
+    if (removed === 0) return;
+    if (removed === content.childNodes.length) {
+        content.textContent = '';
+    } else {
+        for (var i = 0; i < removed; i++) content.removeChild(content.lastChild);
+    }
+    fill.stale -= removed;
     if (fill.stale === 0) fill.before = null;
-    void content.offsetHeight; // layout now, inside the slice
+    // Timers may be coarse (1 ms): only a long enough run tells.
+    if (removed >= STALE_BATCH) chat_stale_us = Smoothed(chat_stale_us, (performance.now() - start) * 1000 / removed);
 }
 
 function AddChatSlice(fill) {

@@ -21,11 +21,12 @@ test.after(async () => { await session.close(); });
 
 const DAY = 86400;
 
-// Runs `first` in the page, lets one frame of filling pass (`when` 'stale')
-// or as many as it takes for the previous choice's lines to be gone
-// ('adding'), then runs `second`; resolves to whether the chat was still
-// being filled then, how many of the first choice's lines (`firstLines`,
-// their markups) led the chat, and how many nodes followed them.
+// Runs `first` in the page, then `second`: at once (`when` 'stale', so
+// that the previous choice's lines may still be there) or after as many
+// frames as it takes for them to be gone ('adding'); resolves to whether the
+// chat was still being filled then, how many of the first choice's lines
+// (`firstLines`, their markups) led the chat, and how many nodes followed
+// them.
 function interrupt(page, first, second, when, firstLines) {
   return page.evaluate(async ([a, b, phase, lines]) => {
     const act = (what) => {
@@ -44,8 +45,9 @@ function interrupt(page, first, second, when, firstLines) {
       return count;
     };
     act(a);
-    await frame();
-    while (phase === 'adding' && nodes.length > leading()) await frame();
+    if (phase === 'adding') {
+      do await frame(); while (nodes.length > leading());
+    }
     const busy = document.getElementById('history_chat').hasAttribute('aria-busy');
     const inPlace = leading();
     const after = nodes.length - inPlace;
@@ -99,16 +101,25 @@ test('a choice made while a day is being filled: only its lines, once each, in o
     ['the filter undone while the filtered day fills', ['location', '0'], '12', ['day', '12'], '12'],
     ['a click on a day of a few lines while another day fills', ['day', '13'], '13', ['day', '15'], '15'],
   ];
-  // The previous choice's lines are taken out after the new first screen is
-  // painted, before the new lines go on: the second choice comes while they
-  // are still there, or once they are gone and the new lines are being added.
-  for (const when of ['stale', 'adding']) {
+  // The previous choice's lines go at once where the engine takes lines out
+  // cheaply (Chromium; the test makes it think otherwise for two of the
+  // rounds); elsewhere they stay below the new first screen until slices
+  // take them out, before the new lines go on. Each round starts after a
+  // day of 3,000 lines.
+  const rounds = [
+    ['taken out at once', Infinity, 'stale'],
+    ['taken out later, still there', -1, 'stale'],
+    ['taken out later, the new lines being added', -1, 'adding'],
+  ];
+  for (const [how, deferUs, when] of rounds) {
+    await page.evaluate((us) => { STALE_DEFER_US = us === null ? Infinity : us; }, Number.isFinite(deferUs) ? deferUs : null);
+    await uninterrupted(page, '14');
     for (const [what, first, firstKey, second, key] of cases) {
-      await t.test(`${what} (${when === 'stale' ? 'the previous lines still there' : 'its lines being added'})`, async () => {
+      await t.test(`${what} (the previous lines ${how})`, async () => {
         const state = await interrupt(page, first, second, when, expected[firstKey]);
         assert.ok(state.busy, 'still being filled when the second choice came');
         assert.ok(state.inPlace > 0 && state.inPlace < expected[firstKey].length, `lines in place then: ${state.inPlace}`);
-        assert.equal(state.after > 0, when === 'stale', `nodes after them: ${state.after}`);
+        assert.equal(state.after > 0, deferUs < 0 && when === 'stale', `nodes after them: ${state.after}`);
         assert.deepEqual(await chatMarkup(page), expected[key]);
       });
     }
