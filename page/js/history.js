@@ -309,8 +309,9 @@ function ShowHistory(day, location, player) {
 // carries aria-busy="true" until its lines are all in and the run's console
 // report is written.
 //
-// The lines of the previous choice are taken out first, where that is cheap.
-// Where the engine spends more than STALE_DEFER_US a line on it (WebKitGTK:
+// The lines of the previous choice are taken out first, where that is cheap
+// (timed on 300 lines the first time, then on every removal). Where the
+// engine spends more than STALE_DEFER_US a line on it (WebKitGTK:
 // 10 to 20 us, so 110 to 210 ms for a whole day, against about 1 us a line
 // for putting the new first screen in before them), they stay, out of sight
 // below the new lines, while the first screen goes in above them and is
@@ -340,8 +341,9 @@ var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (chat_sk
 var FILL_MS_PER_LINE = 0.013;
 var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
 var STALE_BATCH = 300;        // stale lines taken out in one go (and timed)
-var STALE_DEFER_US = 8;
-var chat_stale_us = 0;        // what taking out a line costs, in us (running average)
+var STALE_DEFER_US = 8;       // a line costs more to take out: the rest waits for slices
+var chat_stale_us = 0;        // what taking out a line costs, in us (running average), 0 before any
+
 
 // Runs a function as a task of its own, soon: a message to ourselves is
 // neither clamped like nested timers nor tied to frames.
@@ -380,7 +382,7 @@ function ShowChatSource(take) {
         take: take, content: content, before: content.firstChild, stale: content.childNodes.length, done: false,
         slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0,
     };
-    TakeOutStaleLines(fill, STALE_BATCH);
+    if (chat_stale_us === 0) TakeOutStaleLines(fill, STALE_BATCH); // a first sample of the cost
     if (fill.stale > 0 && chat_stale_us <= STALE_DEFER_US) TakeOutStaleLines(fill, fill.stale);
     ScrollChatHome();
     ChatSkipReset(content);
@@ -502,7 +504,6 @@ function InsertChatLines(fill, markups, plain) {
     if (plain) {
         var markup = '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>';
         if (before === null) content.insertAdjacentHTML('beforeend', markup);
-        else if (before.nodeType === Node.ELEMENT_NODE) before.insertAdjacentHTML('beforebegin', markup);
         else content.insertBefore(ChatFragment(content, markup), before);
         return;
     }
