@@ -309,16 +309,18 @@ function ShowHistory(day, location, player) {
 // carries aria-busy="true" until its lines are all in and the run's console
 // report is written.
 //
-// The lines of the previous choice are taken out first, where that is cheap
-// (timed on 300 lines the first time, then on every removal). Where the
-// engine spends more than STALE_DEFER_US a line on it (WebKitGTK:
-// 10 to 20 us, so 110 to 210 ms for a whole day, against about 1 us a line
-// for putting the new first screen in before them), they stay, out of sight
-// below the new lines, while the first screen goes in above them and is
-// painted; then slices of their own take them out from the end, before the
-// new lines go on. Where it costs less (Chromium: 2 to 6 us), they go at
-// once: there, the frame after lines were put in before thousands of
-// others costs more (about 10 us a line) than taking those out.
+// The lines of the previous choice are taken out at once, all in one step,
+// except while that choice was still being filled on an engine where taking
+// lines out is dear (more than STALE_DEFER_US a line, timed on every removal
+// of some size: WebKitGTK, 10 to 20 us). There a reader is going from
+// choice to choice, and the new first screen would wait for the removal, so
+// the previous lines stay, out of sight below the new ones, while the first
+// screen goes in above them (about 1 us a line) and is painted; then slices
+// of their own take them out from the end, before the new lines go on.
+// One by one, a line costs about twice what it does in one step, so a
+// complete day goes at once. Where taking lines out is cheap (Chromium, 2 to
+// 6 us), they always go at once: there the frame after lines were put in
+// before thousands of others costs more than taking those out.
 //
 // Sizing: a slice makes its lines, puts them in and has them styled and laid
 // out before it ends (so that no frame is left with that work). The slices
@@ -340,8 +342,8 @@ var FILL_SLICE_MS = 25;
 var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (chat_skip.js)
 var FILL_MS_PER_LINE = 0.013;
 var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
-var STALE_BATCH = 300;        // stale lines taken out in one go (and timed)
-var STALE_DEFER_US = 8;       // a line costs more to take out: the rest waits for slices
+var STALE_BATCH = 300;        // stale lines taken out between two looks at the clock; fewer are not timed
+var STALE_DEFER_US = 8;
 var chat_stale_us = 0;        // what taking out a line costs, in us (running average), 0 before any
 
 
@@ -375,6 +377,7 @@ function ShowChatLines(markups, plain) {
 
 // Shows the lines that take(count) hands out, as DayLinesSource does.
 function ShowChatSource(take) {
+    var interrupted = chat_fill !== null;
     StopChatFill();
     var content = chat_bar.getContentElement();
     // Whatever the chat holds now is stale: the new lines go in before it.
@@ -382,8 +385,7 @@ function ShowChatSource(take) {
         take: take, content: content, before: content.firstChild, stale: content.childNodes.length, done: false,
         slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0,
     };
-    if (chat_stale_us === 0) TakeOutStaleLines(fill, STALE_BATCH); // a first sample of the cost
-    if (fill.stale > 0 && chat_stale_us <= STALE_DEFER_US) TakeOutStaleLines(fill, fill.stale);
+    if (!interrupted || chat_stale_us <= STALE_DEFER_US) TakeOutStaleLines(fill, fill.stale);
     ScrollChatHome();
     ChatSkipReset(content);
     var part;

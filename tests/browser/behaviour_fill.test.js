@@ -21,12 +21,12 @@ test.after(async () => { await session.close(); });
 
 const DAY = 86400;
 
-// Runs `first` in the page, then `second`: at once (`when` 'stale', so
-// that the previous choice's lines may still be there) or after as many
-// frames as it takes for them to be gone ('adding'); resolves to whether the
-// chat was still being filled then, how many of the first choice's lines
-// (`firstLines`, their markups) led the chat, and how many nodes followed
-// them.
+// Clicks day 12 (3,000 lines, or 1,500 for one place) and, while it is
+// being filled, runs `first` in the page, then `second`: at once (`when`
+// 'stale', so that day 12's lines may still be there) or after as many frames as it takes for them to
+// be gone ('adding'); resolves to whether the chat was still being filled
+// then, how many of the first choice's lines (`firstLines`, their markups)
+// led the chat, and how many nodes followed them.
 function interrupt(page, first, second, when, firstLines) {
   return page.evaluate(async ([a, b, phase, lines]) => {
     const act = (what) => {
@@ -44,11 +44,14 @@ function interrupt(page, first, second, when, firstLines) {
       while (count < nodes.length && count < lines.length && nodes[count].outerHTML === lines[count]) count++;
       return count;
     };
+    act(['day', '12']);
+    await frame();
+    const leadBusy = document.getElementById('history_chat').hasAttribute('aria-busy');
     act(a);
     if (phase === 'adding') {
       do await frame(); while (nodes.length > leading());
     }
-    const busy = document.getElementById('history_chat').hasAttribute('aria-busy');
+    const busy = leadBusy && document.getElementById('history_chat').hasAttribute('aria-busy');
     const inPlace = leading();
     const after = nodes.length - inPlace;
     act(b);
@@ -101,11 +104,11 @@ test('a choice made while a day is being filled: only its lines, once each, in o
     ['the filter undone while the filtered day fills', ['location', '0'], '12', ['day', '12'], '12'],
     ['a click on a day of a few lines while another day fills', ['day', '13'], '13', ['day', '15'], '15'],
   ];
-  // The previous choice's lines go at once where the engine takes lines out
-  // cheaply (Chromium; the test makes it think otherwise for two of the
-  // rounds); elsewhere they stay below the new first screen until slices
-  // take them out, before the new lines go on. Each round starts after a
-  // day of 3,000 lines.
+  // A choice's lines are taken out at once, unless it was still being
+  // filled and the engine takes lines out dearly (not Chromium: the test
+  // makes it think otherwise for two of the rounds); then they stay below
+  // the new first screen until slices take them out, before the new lines
+  // go on.
   const rounds = [
     ['taken out at once', Infinity, 'stale'],
     ['taken out later, still there', -1, 'stale'],
@@ -113,11 +116,10 @@ test('a choice made while a day is being filled: only its lines, once each, in o
   ];
   for (const [how, deferUs, when] of rounds) {
     await page.evaluate((us) => { STALE_DEFER_US = us === null ? Infinity : us; }, Number.isFinite(deferUs) ? deferUs : null);
-    await uninterrupted(page, '14');
     for (const [what, first, firstKey, second, key] of cases) {
       await t.test(`${what} (the previous lines ${how})`, async () => {
         const state = await interrupt(page, first, second, when, expected[firstKey]);
-        assert.ok(state.busy, 'still being filled when the second choice came');
+        assert.ok(state.busy, 'still being filled when the first and second choices came');
         assert.ok(state.inPlace > 0 && state.inPlace < expected[firstKey].length, `lines in place then: ${state.inPlace}`);
         assert.equal(state.after > 0, deferUs < 0 && when === 'stale', `nodes after them: ${state.after}`);
         assert.deepEqual(await chatMarkup(page), expected[key]);
