@@ -312,7 +312,7 @@ function ShowHistory(day, location, player) {
 // The lines of the previous choice are taken out at once, all in one step,
 // except while that choice was still being filled on an engine where taking
 // lines out is dear (more than STALE_DEFER_US a line, timed on every removal
-// of some size: WebKitGTK, 10 to 20 us). There a reader is going from
+// of 300 lines or more: WebKitGTK, 10 to 20 us). There a reader is going from
 // choice to choice, and the new first screen would wait for the removal, so
 // the previous lines stay, out of sight below the new ones, while the first
 // screen goes in above them (about 1 us a line) and is painted; then slices
@@ -345,7 +345,6 @@ var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames
 var STALE_BATCH = 300;        // stale lines taken out between two looks at the clock; fewer are not timed
 var STALE_DEFER_US = 8;
 var chat_stale_us = 0;        // what taking out a line costs, in us (running average), 0 before any
-
 
 // Runs a function as a task of its own, soon: a message to ourselves is
 // neither clamped like nested timers nor tied to frames.
