@@ -23,10 +23,11 @@ const DAY = 86400;
 
 // Clicks day 12 (3,000 lines, or 1,500 for one place) and, while it is
 // being filled, runs `first` in the page, then `second`: at once (`when`
-// 'stale', so that day 12's lines may still be there) or after as many frames as it takes for them to
-// be gone ('adding'); resolves to whether the chat was still being filled
-// then, how many of the first choice's lines (`firstLines`, their markups)
-// led the chat, and how many nodes followed them.
+// 'stale', so that day 12's lines may still be there) or after as many
+// frames as it takes for them to be gone ('adding', 600 frames at most);
+// resolves to whether the chat was still being filled then, how many of the
+// first choice's lines (`firstLines`, their markups) led the chat, and how
+// many nodes followed them.
 function interrupt(page, first, second, when, firstLines) {
   return page.evaluate(async ([a, b, phase, lines]) => {
     const act = (what) => {
@@ -48,8 +49,8 @@ function interrupt(page, first, second, when, firstLines) {
     await frame();
     const leadBusy = document.getElementById('history_chat').hasAttribute('aria-busy');
     act(a);
-    if (phase === 'adding') {
-      do await frame(); while (nodes.length > leading());
+    for (let frames = 0; phase === 'adding' && frames < 600 && (frames === 0 || nodes.length > leading()); frames++) {
+      await frame();
     }
     const busy = leadBusy && document.getElementById('history_chat').hasAttribute('aria-busy');
     const inPlace = leading();
