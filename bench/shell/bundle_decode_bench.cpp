@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   std::printf("%-28s %10.1f ms\n", "brotli -d (to /dev/null)", median(tool));
   std::printf("%-28s %10.1f ms\n", "  of which process start", median(spawn));
   std::printf("%-28s %10.2f\n", "ratio lookup / brotli -d", median(ours) / median(tool));
-  std::printf("%-28s %10.2f\n", "ratio, process start removed", median(ours) / std::max(0.01, median(tool) - median(spawn)));
+  std::printf("%-28s %10.2f\n", "ratio, process start removed",
+              median(ours) / std::max(0.01, median(tool) - median(spawn)));
   return 0;
 }

@@ -30,8 +30,8 @@ TEST(ContextThread, BuildsOnAThreadOfItsOwnWithAnEightMebibyteStack) {
 
 TEST(ContextThread, AThreadThatCannotStartEndsTheProcessWith101) {
   const std::size_t impossible = SIZE_MAX / 2;
-  EXPECT_EXIT(build_context_on_thread([] { return AppContext{}; }, impossible),
-              ::testing::ExitedWithCode(101), "^unable to create thread with 8MiB stack: .+");
+  EXPECT_EXIT(build_context_on_thread([] { return AppContext{}; }, impossible), ::testing::ExitedWithCode(101),
+              "^unable to create thread with 8MiB stack: .+");
 }
 
 TEST(ContextThread, AFailingBuilderEndsTheProcessWith101) {

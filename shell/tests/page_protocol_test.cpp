@@ -106,10 +106,10 @@ TEST_F(PageProtocol, AnswersEveryRequestFromTheFallbackChain) {
       {"/favicon.ico", "/favicon.ico", "image/vnd.microsoft.icon"},
       {"/fonts/CenturyGothic.ttf", "/fonts/CenturyGothic.ttf", "application/font-sfnt"},
       {"/images/a.png", "/images/a.png", "image/png"},
-      {"/pic.svg", "/pic.svg", "image/svg+xml"},       // no sniffing for .svg
-      {"/notes.txt", "/notes.txt", "text/html"},       // HTML signature after blanks
+      {"/pic.svg", "/pic.svg", "image/svg+xml"},  // no sniffing for .svg
+      {"/notes.txt", "/notes.txt", "text/html"},  // HTML signature after blanks
       {"/data.bin", "/data.bin", "application/octet-stream"},
-      {"/readme", "/readme", "text/html"},             // no '.' at all
+      {"/readme", "/readme", "text/html"},  // no '.' at all
       // An undecodable stream counts as absent; the chain goes on.
       {"/json/broken.json", "/index.html", "text/html"},
       {"/page", "/page.html", "text/html"},
@@ -176,18 +176,31 @@ TEST(PageProtocolFailure, ABundleWithoutTheDocumentAnswers500) {
 
 TEST(PageProtocolPaths, FormsBundleKeys) {
   const std::pair<const char*, const char*> cases[] = {
-      {"index.html", "/index.html"}, {"a//b", "/a/b"},   {"a/./b", "/a/b"},    {"a/../b", "/a/../b"},
-      {"a\\b", "/a/b"},              {"", "/"},          {"/", "/"},           {".", "/"},
-      {"./..", "/.."},               {"a/b/", "/a/b"},
+      {"index.html", "/index.html"},
+      {"a//b", "/a/b"},
+      {"a/./b", "/a/b"},
+      {"a/../b", "/a/../b"},
+      {"a\\b", "/a/b"},
+      {"", "/"},
+      {"/", "/"},
+      {".", "/"},
+      {"./..", "/.."},
+      {"a/b/", "/a/b"},
   };
   for (const auto& [path, key] : cases) EXPECT_EQ(bundle_key_for(path), key) << path;
 }
 
 TEST(ContentTypeSniffing, RecognisesHtmlPrefixesOnlyBeforeABlankOrBracket) {
   const std::pair<const char*, const char*> cases[] = {
-      {"<!doctype html>", "text/html"}, {"\n\t <html lang=en>", "text/html"}, {"<br>", "text/html"},
-      {"<!-- c -->", "text/html"},      {"<p>x", "text/html"},                {"<body\n>", nullptr},
-      {"<bold>", nullptr},              {"<a", nullptr},                       {"x<html>", nullptr},
+      {"<!doctype html>", "text/html"},
+      {"\n\t <html lang=en>", "text/html"},
+      {"<br>", "text/html"},
+      {"<!-- c -->", "text/html"},
+      {"<p>x", "text/html"},
+      {"<body\n>", nullptr},
+      {"<bold>", nullptr},
+      {"<a", nullptr},
+      {"x<html>", nullptr},
       {"{\"a\":1}", nullptr},
   };
   for (const auto& [body, type] : cases) {

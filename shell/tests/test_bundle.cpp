@@ -9,9 +9,8 @@ namespace shell::testing {
 std::string brotli_compress(const std::string& data) {
   std::string out(BrotliEncoderMaxCompressedSize(data.size()) + 16, '\0');
   size_t size = out.size();
-  if (!BrotliEncoderCompress(9, 22, BROTLI_MODE_GENERIC, data.size(),
-                             reinterpret_cast<const uint8_t*>(data.data()), &size,
-                             reinterpret_cast<uint8_t*>(out.data())))
+  if (!BrotliEncoderCompress(9, 22, BROTLI_MODE_GENERIC, data.size(), reinterpret_cast<const uint8_t*>(data.data()),
+                             &size, reinterpret_cast<uint8_t*>(out.data())))
     throw std::runtime_error("compression failed");
   out.resize(size);
   return out;

@@ -48,9 +48,8 @@ void write_if_changed(const fs::path& path, const std::string& data) {
 std::string compress(const std::string& input) {
   std::string out(BrotliEncoderMaxCompressedSize(input.size()), '\0');
   size_t out_size = out.size();
-  if (!BrotliEncoderCompress(9, 22, BROTLI_MODE_GENERIC, input.size(),
-                             reinterpret_cast<const uint8_t*>(input.data()), &out_size,
-                             reinterpret_cast<uint8_t*>(out.data())))
+  if (!BrotliEncoderCompress(9, 22, BROTLI_MODE_GENERIC, input.size(), reinterpret_cast<const uint8_t*>(input.data()),
+                             &out_size, reinterpret_cast<uint8_t*>(out.data())))
     throw std::runtime_error("brotli compression failed");
   out.resize(out_size);
   return out;
@@ -136,8 +135,8 @@ int main(int argc, char** argv) {
     for (const auto& [key, source] : files) {
       const std::string content = read_file(source);
       const std::string stored = compress(content);
-      index << "      {" << c_string(key) << ", b + " << blob.size() << ", " << stored.size() << ", "
-            << content.size() << "},\n";
+      index << "      {" << c_string(key) << ", b + " << blob.size() << ", " << stored.size() << ", " << content.size()
+            << "},\n";
       blob += stored;
       std::string escaped = fs::absolute(source).string();
       for (std::size_t p = 0; (p = escaped.find(' ', p)) != std::string::npos; p += 2) escaped.insert(p, "\\");
@@ -157,13 +156,15 @@ int main(int argc, char** argv) {
                      "  .global solmerand_page_bundle_blob\n"
                      "  .balign 16\n"
                      "solmerand_page_bundle_blob:\n"
-                     "  .incbin \"" + fs::absolute(out_dir / "page_bundle.bin").string() + "\"\n"
-                     "#if defined(__ELF__)\n"
-                     "  .section .note.GNU-stack,\"\",@progbits\n"
-                     "#endif\n");
+                     "  .incbin \"" +
+                         fs::absolute(out_dir / "page_bundle.bin").string() +
+                         "\"\n"
+                         "#if defined(__ELF__)\n"
+                         "  .section .note.GNU-stack,\"\",@progbits\n"
+                         "#endif\n");
     if (args.count("--depfile")) {
-      write_file(args["--depfile"], fs::absolute(out_dir / "page_bundle_index.cpp").string() + ":" +
-                                        depfile_inputs + "\n");
+      write_file(args["--depfile"],
+                 fs::absolute(out_dir / "page_bundle_index.cpp").string() + ":" + depfile_inputs + "\n");
     }
     std::cout << "bundler: " << files.size() << " files, " << blob.size() << " bytes stored\n";
   } catch (const std::exception& e) {

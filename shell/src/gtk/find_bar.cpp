@@ -55,7 +55,8 @@ FindBar::FindBar(WebKitWebView* view) : view_(view), finder_(webkit_web_view_get
   g_signal_connect_swapped(entry_, "search-changed", G_CALLBACK(+[](FindBar* bar) { bar->search(Step::kChanged); }),
                            this);
   // Enter and Shift+Enter step through the matches; Esc closes the bar.
-  g_signal_connect(entry_, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer self) -> gboolean {
+  g_signal_connect(entry_, "key-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer self) -> gboolean {
                      auto* bar = static_cast<FindBar*>(self);
                      switch (event->keyval) {
                        case GDK_KEY_Return:

@@ -51,10 +51,10 @@ class FindBar {
   GtkWidget* bar_;
   GtkWidget* entry_;
   GtkWidget* count_;
-  std::string searched_;  // the text of the search the controller holds
-  std::deque<Step> pending_;   // searches not yet answered, oldest first
+  std::string searched_;         // the text of the search the controller holds
+  std::deque<Step> pending_;     // searches not yet answered, oldest first
   unsigned counts_pending_ = 0;  // counts not yet answered
-  unsigned index_ = 0;  // 1-based position of the current match; 0 for none
+  unsigned index_ = 0;           // 1-based position of the current match; 0 for none
   unsigned count_of_matches_ = 0;
   bool counted_ = false;  // the engine has reported the total for this text
   bool failed_ = false;   // the last search found nothing

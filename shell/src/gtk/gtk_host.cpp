@@ -9,9 +9,9 @@
 
 #include "bridge_channel.hpp"
 #include "engine_dialog.hpp"
+#include "engine_memory.hpp"
 #include "gtk_platform.hpp"
 #include "scheme_handler.hpp"
-#include "engine_memory.hpp"
 #include "window_keys.hpp"
 
 #ifndef SHELL_WEBKIT_HELPERS_DIR
@@ -113,16 +113,15 @@ class GtkWebViewHost final : public WebViewHost {
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     for (const std::string& source : setup_->document_scripts) {
-      WebKitUserScript* script =
-          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
       webkit_user_content_manager_add_script(content, script);
       webkit_user_script_unref(script);
     }
     bridge_ = std::make_unique<BridgeChannel>(content, config.label, *setup_);
 
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                              "user-content-manager", content, nullptr));
+    GtkWidget* view = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
     g_object_unref(content);
     g_object_unref(context);
     bridge_->set_view(WEBKIT_WEB_VIEW(view));
@@ -160,21 +159,20 @@ class GtkWebViewHost final : public WebViewHost {
                        nullptr);
     }
     // The engine's standard context menu, without an inspector entry.
-    g_signal_connect(view, "context-menu",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                                    gpointer) -> gboolean {
-                       GList* items = webkit_context_menu_get_items(menu);
-                       for (GList* l = items; l; l = l->next) {
-                         auto* item = static_cast<WebKitContextMenuItem*>(l->data);
-                         if (webkit_context_menu_item_get_stock_action(item) ==
-                             WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
-                           webkit_context_menu_remove(menu, item);
-                           break;
-                         }
-                       }
-                       return FALSE;
-                     }),
-                     nullptr);
+    g_signal_connect(
+        view, "context-menu",
+        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) -> gboolean {
+          GList* items = webkit_context_menu_get_items(menu);
+          for (GList* l = items; l; l = l->next) {
+            auto* item = static_cast<WebKitContextMenuItem*>(l->data);
+            if (webkit_context_menu_item_get_stock_action(item) == WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+              webkit_context_menu_remove(menu, item);
+              break;
+            }
+          }
+          return FALSE;
+        }),
+        nullptr);
   }
 
   // Files dropped on the window go to the host, not to the engine: the page

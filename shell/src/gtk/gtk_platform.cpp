@@ -83,7 +83,8 @@ std::optional<WindowState> GtkPlatform::window_state(const std::string& label) {
     s.minimized = state & GDK_WINDOW_STATE_ICONIFIED;
     s.maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
     s.always_on_top = state & GDK_WINDOW_STATE_ABOVE;
-    if (GdkMonitor* m = gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk)) s.monitor = monitor_info(m);
+    if (GdkMonitor* m = gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk))
+      s.monitor = monitor_info(m);
   }
   s.focused = gtk_window_is_active(window_);
   s.decorated = gtk_window_get_decorated(window_);
@@ -233,9 +234,9 @@ void GtkPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDo
 
 std::optional<std::string> GtkPlatform::user_directory(const std::string& kind) {
   static const std::map<std::string, GUserDirectory> special = {
-      {"desktop", G_USER_DIRECTORY_DESKTOP},   {"document", G_USER_DIRECTORY_DOCUMENTS},
-      {"download", G_USER_DIRECTORY_DOWNLOAD}, {"music", G_USER_DIRECTORY_MUSIC},
-      {"picture", G_USER_DIRECTORY_PICTURES},  {"public", G_USER_DIRECTORY_PUBLIC_SHARE},
+      {"desktop", G_USER_DIRECTORY_DESKTOP},    {"document", G_USER_DIRECTORY_DOCUMENTS},
+      {"download", G_USER_DIRECTORY_DOWNLOAD},  {"music", G_USER_DIRECTORY_MUSIC},
+      {"picture", G_USER_DIRECTORY_PICTURES},   {"public", G_USER_DIRECTORY_PUBLIC_SHARE},
       {"template", G_USER_DIRECTORY_TEMPLATES}, {"video", G_USER_DIRECTORY_VIDEOS}};
   const char* dir = nullptr;
   if (kind == "data" || kind == "local_data") dir = g_get_user_data_dir();

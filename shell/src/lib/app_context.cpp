@@ -9,8 +9,8 @@ AppContext build_app_context() {
   context.bundle = embedded_bundle();
   context.window_icon = embedded_window_icon();
   const Identity& id = context.config.identity;
-  context.package = {id.product_name, id.version, id.author,
-                     "Offline reader of the Solmerand Zezuzi chat archive", id.product_name};
+  context.package = {id.product_name, id.version, id.author, "Offline reader of the Solmerand Zezuzi chat archive",
+                     id.product_name};
   return context;
 }
 

@@ -46,7 +46,7 @@ struct PageCall {
   std::string webview_label;
   bool local_page = false;  // the calling document is of the application origin
   std::string key;
-  std::string command;                 // "greet", or "plugin:<group>|<command>"
+  std::string command;                  // "greet", or "plugin:<group>|<command>"
   std::variant<Json, Bytes> arguments;  // a JSON value, or raw bytes
 };
 

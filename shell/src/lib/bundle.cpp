@@ -10,8 +10,7 @@ namespace shell {
 AssetBundle::AssetBundle(std::vector<BundleEntry> entries) : entries_(std::move(entries)) {}
 
 std::optional<std::string> AssetBundle::lookup(std::string_view key) const {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const BundleEntry& e) { return e.key == key; });
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const BundleEntry& e) { return e.key == key; });
   if (it == entries_.end()) return std::nullopt;
   return brotli_decode(it->stored, it->stored_size, it->decoded_size);
 }

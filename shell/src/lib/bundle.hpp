@@ -36,8 +36,7 @@ class AssetBundle {
 // Decodes one whole Brotli stream; nothing when the stream is corrupt or
 // truncated. `expected_size`, when not 0, sizes the output at once (the
 // stream still decides: a wrong size costs time, not correctness).
-std::optional<std::string> brotli_decode(const std::uint8_t* data, std::size_t size,
-                                         std::size_t expected_size = 0);
+std::optional<std::string> brotli_decode(const std::uint8_t* data, std::size_t size, std::size_t expected_size = 0);
 
 // The bundle built into this executable.
 AssetBundle embedded_bundle();

@@ -42,8 +42,8 @@ constexpr std::array kSignatures{
     Signature{0, "PK\x03\x04"sv, "application/zip"sv},
     Signature{0, "\x1F\x8B"sv, "application/gzip"sv},
     Signature{0, "7z\xBC\xAF\x27\x1C"sv, "application/x-7z-compressed"sv},
-    Signature{0, "\x00" "asm"sv, "application/wasm"sv},
-    Signature{0, "\x7F" "ELF"sv, "application/x-executable"sv},
+    Signature{0, "\0asm"sv, "application/wasm"sv},
+    Signature{0, "\177ELF"sv, "application/x-executable"sv},
     Signature{0, "MZ"sv, "application/vnd.microsoft.portable-executable"sv},
     Signature{0, "ID3"sv, "audio/mpeg"sv},
     Signature{0, "OggS"sv, "audio/ogg"sv},
@@ -53,16 +53,15 @@ constexpr std::array kSignatures{
 };
 
 constexpr std::array kHtmlPrefixes{
-    "<!DOCTYPE HTML"sv, "<HTML"sv, "<HEAD"sv, "<SCRIPT"sv, "<IFRAME"sv, "<H1"sv,
-    "<DIV"sv,           "<FONT"sv, "<TABLE"sv, "<A"sv,     "<STYLE"sv,  "<TITLE"sv,
-    "<B"sv,             "<BODY"sv, "<BR"sv,    "<P"sv,     "<!--"sv,
+    "<!DOCTYPE HTML"sv, "<HTML"sv, "<HEAD"sv,  "<SCRIPT"sv, "<IFRAME"sv, "<H1"sv,   "<DIV"sv, "<FONT"sv,
+    "<TABLE"sv,         "<A"sv,    "<STYLE"sv, "<TITLE"sv,  "<B"sv,      "<BODY"sv, "<BR"sv,  "<P"sv,
+    "<!--"sv,
 };
 
 bool looks_like_html(std::string_view body) {
   std::size_t start = 0;
-  while (start < body.size() &&
-         (body[start] == '\t' || body[start] == '\n' || body[start] == '\f' || body[start] == '\r' ||
-          body[start] == ' '))
+  while (start < body.size() && (body[start] == '\t' || body[start] == '\n' || body[start] == '\f' ||
+                                 body[start] == '\r' || body[start] == ' '))
     ++start;
   std::string_view rest = body.substr(start);
   for (std::string_view prefix : kHtmlPrefixes) {
@@ -83,15 +82,22 @@ struct ExtensionType {
 };
 
 constexpr std::array kExtensions{
-    ExtensionType{"js"sv, "text/javascript"sv},     ExtensionType{"mjs"sv, "text/javascript"sv},
-    ExtensionType{"css"sv, "text/css"sv},           ExtensionType{"less"sv, "text/css"sv},
-    ExtensionType{"sass"sv, "text/css"sv},          ExtensionType{"styl"sv, "text/css"sv},
-    ExtensionType{"html"sv, "text/html"sv},         ExtensionType{"json"sv, "application/json"sv},
+    ExtensionType{"js"sv, "text/javascript"sv},
+    ExtensionType{"mjs"sv, "text/javascript"sv},
+    ExtensionType{"css"sv, "text/css"sv},
+    ExtensionType{"less"sv, "text/css"sv},
+    ExtensionType{"sass"sv, "text/css"sv},
+    ExtensionType{"styl"sv, "text/css"sv},
+    ExtensionType{"html"sv, "text/html"sv},
+    ExtensionType{"json"sv, "application/json"sv},
     ExtensionType{"jsonld"sv, "application/ld+json"sv},
     ExtensionType{"ico"sv, "image/vnd.microsoft.icon"sv},
-    ExtensionType{"svg"sv, "image/svg+xml"sv},      ExtensionType{"csv"sv, "text/csv"sv},
-    ExtensionType{"txt"sv, "text/plain"sv},         ExtensionType{"rtf"sv, "application/rtf"sv},
-    ExtensionType{"mp4"sv, "video/mp4"sv},          ExtensionType{"bin"sv, "application/octet-stream"sv},
+    ExtensionType{"svg"sv, "image/svg+xml"sv},
+    ExtensionType{"csv"sv, "text/csv"sv},
+    ExtensionType{"txt"sv, "text/plain"sv},
+    ExtensionType{"rtf"sv, "application/rtf"sv},
+    ExtensionType{"mp4"sv, "video/mp4"sv},
+    ExtensionType{"bin"sv, "application/octet-stream"sv},
 };
 
 }  // namespace

@@ -16,8 +16,8 @@ nlohmann::json read(std::string_view text, bool* too_deep, bool allow_exceptions
   return nlohmann::json::parse(
       text,
       [too_deep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                           event == nlohmann::json::parse_event_t::array_start;
+        const bool opens =
+            event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
         if (!opens || depth + 1 <= kMaxPageJsonDepth) return true;
         *too_deep = true;
         return false;

@@ -42,8 +42,7 @@ std::string requested_path_of(std::string_view origin, std::string_view url) {
   if (cut != std::string_view::npos) url = url.substr(0, cut);
 
   std::string_view path;
-  if (url.size() >= origin.size() && url.compare(0, origin.size(), origin) == 0)
-    path = url.substr(origin.size());
+  if (url.size() >= origin.size() && url.compare(0, origin.size(), origin) == 0) path = url.substr(origin.size());
 
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
 
@@ -69,8 +68,7 @@ std::string bundle_key_for(std::string_view requested_path) {
   return key.empty() ? "/" : key;
 }
 
-PageResponse answer_page_request(std::string_view origin, const PageRequest& request,
-                                 const AssetBundle& bundle) {
+PageResponse answer_page_request(std::string_view origin, const PageRequest& request, const AssetBundle& bundle) {
   const std::string path = requested_path_of(origin, request.url);
   const std::string key = bundle_key_for(path);
 

@@ -39,7 +39,6 @@ std::string requested_path_of(std::string_view origin, std::string_view url);
 // Answers one request. `origin` is the application origin without a trailing
 // '/', e.g. "http://solmerand.localhost". The method, headers and body of the
 // request are not examined.
-PageResponse answer_page_request(std::string_view origin, const PageRequest& request,
-                                 const AssetBundle& bundle);
+PageResponse answer_page_request(std::string_view origin, const PageRequest& request, const AssetBundle& bundle);
 
 }  // namespace shell

@@ -5,7 +5,9 @@
 namespace shell {
 namespace {
 
-// The commands granted to window `main`, by group.
+// The commands granted to window `main`, by group (the lists laid out as
+// running text).
+// clang-format off
 const CommandCatalogue kGranted[] = {
     {"app", {"name", "identifier", "version", "shell_version", "bundle_type"}},
     {"event", {"emit", "emit_to", "listen", "unlisten"}},
@@ -28,8 +30,10 @@ const CommandCatalogue kGranted[] = {
       "internal_toggle_maximize"}},
     {"opener", {"open_url", "reveal_item_in_dir"}},
 };
+// clang-format on
 
 // Commands that exist but that no capability of this application grants.
+// clang-format off
 const CommandCatalogue kNotGranted[] = {
     {"webview",
      {"create_webview", "create_webview_window", "set_webview_size", "set_webview_position", "set_webview_focus",
@@ -45,6 +49,7 @@ const CommandCatalogue kNotGranted[] = {
     {"app", {"app_show", "app_hide", "default_window_icon", "set_app_theme"}},
     {"opener", {"open_path"}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -92,8 +97,8 @@ bool entry_applies(const AllowedCommand& entry, std::string_view group, std::str
 }
 }  // namespace
 
-bool permits(const PermissionSet& set, std::string_view group, std::string_view command,
-             std::string_view window_label, bool local_page) {
+bool permits(const PermissionSet& set, std::string_view group, std::string_view command, std::string_view window_label,
+             bool local_page) {
   for (const AllowedCommand& entry : set.denied) {
     if (entry_applies(entry, group, command, window_label, local_page)) return false;
   }
@@ -108,9 +113,7 @@ bool is_command_group(const PermissionSet& set, std::string_view group) {
                      [&](const CommandCatalogue& c) { return c.group == group; });
 }
 
-std::string acl_refusal(std::string_view name) {
-  return "Command " + std::string(name) + " not allowed by ACL";
-}
+std::string acl_refusal(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
 
 bool url_in_scope(const UrlScope& scope, std::string_view url, bool names_program) {
   if (names_program) return false;

@@ -43,8 +43,8 @@ PermissionSet make_permission_set();
 bool glob_match(std::string_view pattern, std::string_view text);
 
 // Whether page script in window `window_label` may call `group`/`command`.
-bool permits(const PermissionSet& set, std::string_view group, std::string_view command,
-             std::string_view window_label, bool local_page);
+bool permits(const PermissionSet& set, std::string_view group, std::string_view command, std::string_view window_label,
+             bool local_page);
 
 // Whether `group` is a command group the permission set governs.
 bool is_command_group(const PermissionSet& set, std::string_view group);

@@ -36,9 +36,8 @@ struct MonitorInfo {
 struct WindowState {
   Point inner_position, outer_position;
   Extent inner_size, outer_size;
-  bool fullscreen = false, minimized = false, maximized = false, focused = false, decorated = true,
-       resizable = true, maximizable = true, minimizable = true, closable = true, visible = true, enabled = true,
-       always_on_top = false;
+  bool fullscreen = false, minimized = false, maximized = false, focused = false, decorated = true, resizable = true,
+       maximizable = true, minimizable = true, closable = true, visible = true, enabled = true, always_on_top = false;
   std::string title;
   std::string theme;  // "light" or "dark"
   double scale_factor = 1.0;

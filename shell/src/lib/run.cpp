@@ -74,9 +74,7 @@ Application::Application(const AppBuilder& builder, const AppContext& context, W
         parts->bridge, origin, message, source,
         [platform](std::function<void()> task) { platform->run_on_ui_thread(std::move(task)); }, std::move(send));
   };
-  setup_.report_event = [parts](const std::string& event, const Json& payload) {
-    parts->events->emit(event, payload);
-  };
+  setup_.report_event = [parts](const std::string& event, const Json& payload) { parts->events->emit(event, payload); };
   if (!window.private_browsing) {
     if (auto folder = profile_folder(context.config.identity.identifier)) setup_.profile_folder = *folder;
   }

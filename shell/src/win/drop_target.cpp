@@ -34,7 +34,8 @@ std::vector<std::string> dropped_paths(IDataObject* data) {
 
 class DropTarget final : public ComObject<IDropTarget> {
  public:
-  DropTarget(HWND window, DropReport report) : ComObject(IID_IDropTarget), window_(window), report_(std::move(report)) {}
+  DropTarget(HWND window, DropReport report)
+      : ComObject(IID_IDropTarget), window_(window), report_(std::move(report)) {}
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
     FORMATETC format = file_list_format();

@@ -12,7 +12,9 @@ namespace {
 std::wstring dialog_content() {
   const std::wstring address = kRuntimeDownloadAddress;
   return L"Could not find the WebView2 Runtime.\n\n"
-         L"Make sure it is installed or download it from <a href=\"" + address + L"\">" + address + L"</a>\n\n"
+         L"Make sure it is installed or download it from <a href=\"" +
+         address + L"\">" + address +
+         L"</a>\n\n"
          L"You may have it installed on another user account, but it is not available for this one.\n";
 }
 

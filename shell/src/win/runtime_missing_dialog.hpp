@@ -3,7 +3,8 @@
 
 namespace shell::win {
 
-inline constexpr const wchar_t* kRuntimeDownloadAddress = L"https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+inline constexpr const wchar_t* kRuntimeDownloadAddress =
+    L"https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
 
 // Shows the dialog (no owner) and returns once the user has closed it. A
 // click on its link opens the download page in the default browser while

@@ -11,8 +11,8 @@
 namespace shell::win {
 
 struct WebView2Runtime {
-  std::wstring client_dll;  // full path of the runtime's EmbeddedBrowserWebView.dll
-  std::wstring version;     // e.g. "120.0.2210.91"; empty for a fixed folder without a version resource
+  std::wstring client_dll;      // full path of the runtime's EmbeddedBrowserWebView.dll
+  std::wstring version;         // e.g. "120.0.2210.91"; empty for a fixed folder without a version resource
   std::wstring browser_folder;  // the folder that holds msedgewebview2.exe
 };
 

@@ -301,8 +301,9 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
           [parent, &setup, window_label, done](HRESULT error, wv2::ICoreWebView2Environment* environment) {
             return on_environment(error, environment, parent, setup, window_label, done);
           }));
-  const HRESULT result = create(/*check_running_instance=*/true, /*runtime_type: installed=*/0,
-                                profile_folder.empty() ? nullptr : profile_folder.c_str(), options.get(), handler.get());
+  const HRESULT result =
+      create(/*check_running_instance=*/true, /*runtime_type: installed=*/0,
+             profile_folder.empty() ? nullptr : profile_folder.c_str(), options.get(), handler.get());
   if (FAILED(result)) done(nullptr, result);
 }
 

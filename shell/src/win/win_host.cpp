@@ -47,7 +47,8 @@ UINT dpi_of(HWND window) {
 // The outer size of a window whose client area is `width` x `height` logical pixels.
 SIZE outer_size(HWND window, int width, int height) {
   const UINT dpi = dpi_of(window);
-  RECT rect = {0, 0, MulDiv(width, static_cast<int>(dpi), kLogicalDpi), MulDiv(height, static_cast<int>(dpi), kLogicalDpi)};
+  RECT rect = {0, 0, MulDiv(width, static_cast<int>(dpi), kLogicalDpi),
+               MulDiv(height, static_cast<int>(dpi), kLogicalDpi)};
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
   const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
   using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -169,9 +170,9 @@ class WinWebViewHost final : public WebViewHost {
     if (config.skip_taskbar) ex_style |= WS_EX_TOOLWINDOW;
 
     // Placed by the system; sized once the window knows its monitor's scale.
-    window_ = CreateWindowExW(ex_style, kWindowClass, to_wide(config.title).c_str(), style, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_ =
+        CreateWindowExW(ex_style, kWindowClass, to_wide(config.title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_) throw HostError("failed to create the window: " + system_error_text(GetLastError()));
     if (!config.closable) EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 

@@ -162,8 +162,8 @@ void WinPlatform::start() {
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = kDispatcherClass;
   RegisterClassExW(&window_class);
-  dispatcher_ = CreateWindowExW(0, kDispatcherClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                GetModuleHandleW(nullptr), this);
+  dispatcher_ =
+      CreateWindowExW(0, kDispatcherClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
 }
 
 LRESULT CALLBACK WinPlatform::dispatch_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -331,14 +331,20 @@ void WinPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDo
 }
 
 std::optional<std::string> WinPlatform::user_directory(const std::string& kind) {
-  static const std::map<std::string, const KNOWNFOLDERID*> folders = {
-      {"data", &FOLDERID_RoamingAppData},   {"config", &FOLDERID_RoamingAppData},
-      {"local_data", &FOLDERID_LocalAppData}, {"cache", &FOLDERID_LocalAppData},
-      {"home", &FOLDERID_Profile},          {"desktop", &FOLDERID_Desktop},
-      {"document", &FOLDERID_Documents},    {"download", &FOLDERID_Downloads},
-      {"music", &FOLDERID_Music},           {"picture", &FOLDERID_Pictures},
-      {"public", &FOLDERID_Public},         {"template", &FOLDERID_Templates},
-      {"video", &FOLDERID_Videos},          {"font", &FOLDERID_Fonts}};
+  static const std::map<std::string, const KNOWNFOLDERID*> folders = {{"data", &FOLDERID_RoamingAppData},
+                                                                      {"config", &FOLDERID_RoamingAppData},
+                                                                      {"local_data", &FOLDERID_LocalAppData},
+                                                                      {"cache", &FOLDERID_LocalAppData},
+                                                                      {"home", &FOLDERID_Profile},
+                                                                      {"desktop", &FOLDERID_Desktop},
+                                                                      {"document", &FOLDERID_Documents},
+                                                                      {"download", &FOLDERID_Downloads},
+                                                                      {"music", &FOLDERID_Music},
+                                                                      {"picture", &FOLDERID_Pictures},
+                                                                      {"public", &FOLDERID_Public},
+                                                                      {"template", &FOLDERID_Templates},
+                                                                      {"video", &FOLDERID_Videos},
+                                                                      {"font", &FOLDERID_Fonts}};
   if (kind == "temp") {
     wchar_t buffer[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);

@@ -63,7 +63,8 @@ TEST_F(BridgeTest, Dispatch) {
   } cases[] = {
       {"plugin:window|title", "main", true, true, "done title"},
       {"plugin:window|set_title", "main", true, false, "Command plugin:window|set_title not allowed by ACL"},
-      {"plugin:window|no_such_command", "main", true, false, "Command plugin:window|no_such_command not allowed by ACL"},
+      {"plugin:window|no_such_command", "main", true, false,
+       "Command plugin:window|no_such_command not allowed by ACL"},
       {"plugin:window|title", "other", true, false, "Command plugin:window|title not allowed by ACL"},
       {"plugin:window|title", "main", false, false, "Command plugin:window|title not allowed by ACL"},
       {"plugin:nosuch|title", "main", true, false, "Command plugin:nosuch|title not found"},

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../fixed_platform.hpp"
 #include "lib/app_context.hpp"
 #include "lib/bridge.hpp"
 #include "lib/commands/builtin_groups.hpp"
 #include "lib/page_json.hpp"
 #include "lib/permissions.hpp"
-#include "../fixed_platform.hpp"
 
 namespace shell {
 namespace {
@@ -104,21 +104,21 @@ TEST_F(CommandGroups, QueriesAnswerFromThePlatform) {
     Json args, expected;
   };
   const Case cases[] = {
-      {"app", "name", Json::object(), "solmerand_vuvezo_history_offline"},
-      {"app", "version", Json::object(), "0.1.0"},
-      {"app", "identifier", Json::object(), "org.solmerand.history"},
-      {"window", "title", {{"label", "main"}}, "Solmerand Zezuzi - History 2024"},
-      {"window", "theme", {{"label", "main"}}, "light"},
-      {"window", "get_all_windows", Json::object(), Json::array({"main"})},
-      {"path", "basename", {{"path", "/x/y/z.json"}}, "z.json"},
-      // Paths follow the system's own rules: its separator, and a drive on Windows.
+    {"app", "name", Json::object(), "solmerand_vuvezo_history_offline"},
+    {"app", "version", Json::object(), "0.1.0"},
+    {"app", "identifier", Json::object(), "org.solmerand.history"},
+    {"window", "title", {{"label", "main"}}, "Solmerand Zezuzi - History 2024"},
+    {"window", "theme", {{"label", "main"}}, "light"},
+    {"window", "get_all_windows", Json::object(), Json::array({"main"})},
+    {"path", "basename", {{"path", "/x/y/z.json"}}, "z.json"},
+  // Paths follow the system's own rules: its separator, and a drive on Windows.
 #if defined(_WIN32)
-      {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a\\b\\c.txt"},
-      {"path", "is_absolute", {{"path", "C:\\x"}}, true},
-      {"path", "is_absolute", {{"path", "/x"}}, false},
+    {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a\\b\\c.txt"},
+    {"path", "is_absolute", {{"path", "C:\\x"}}, true},
+    {"path", "is_absolute", {{"path", "/x"}}, false},
 #else
-      {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a/b/c.txt"},
-      {"path", "is_absolute", {{"path", "/x"}}, true},
+    {"path", "join", {{"paths", {"a", "b", "c.txt"}}}, "a/b/c.txt"},
+    {"path", "is_absolute", {{"path", "/x"}}, true},
 #endif
   };
   for (const Case& c : cases) {

@@ -45,10 +45,10 @@ TEST(LocalCall, ByTheViewsAddressAndTheSendersOwnOrigin) {
   } cases[] = {
       {"http://solmerand.localhost/", kOrigin, true},
       {"http://solmerand.localhost/json/x?y", kOrigin, true},
-      {"http://solmerand.localhost/", "null", false},                          // sandboxed frame
-      {"http://solmerand.localhost/", "http://127.0.0.1:9", false},            // frame of another origin
-      {"http://solmerand.localhost.evil.example/", kOrigin, false},            // the view shows another site
-      {"http://127.0.0.1:9/", kOrigin, false},                                 // a forged origin elsewhere
+      {"http://solmerand.localhost/", "null", false},                // sandboxed frame
+      {"http://solmerand.localhost/", "http://127.0.0.1:9", false},  // frame of another origin
+      {"http://solmerand.localhost.evil.example/", kOrigin, false},  // the view shows another site
+      {"http://127.0.0.1:9/", kOrigin, false},                       // a forged origin elsewhere
       {"", kOrigin, false},
       {"http://solmerand.localhost/", "", false},
   };
@@ -75,8 +75,8 @@ class PageChannelTest : public ::testing::Test {
  protected:
   PageChannelTest() : key_(draw_call_key()), bridge_(key_, permissions_, handle_app_command) {}
 
-  std::string message(const Json& id, const std::string& command, const Json& args,
-                      const std::string& origin = kOrigin, std::optional<std::string> key = std::nullopt) {
+  std::string message(const Json& id, const std::string& command, const Json& args, const std::string& origin = kOrigin,
+                      std::optional<std::string> key = std::nullopt) {
     Json text = {{"key", key ? *key : key_},
                  {"origin", origin},
                  {"command", command},
@@ -147,7 +147,10 @@ TEST_F(PageChannelTest, ArgumentsNestedBeyondTheLimitAreRefusedBeforeAnythingRea
     // {"name":"Ada","deep":[[...]]}: the object is one level, the arrays the rest.
     const std::string args =
         R"({"name":"Ada","deep":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
-    Json text = {{"key", key_}, {"origin", kOrigin}, {"id", id}, {"command", "greet"},
+    Json text = {{"key", key_},
+                 {"origin", kOrigin},
+                 {"id", id},
+                 {"command", "greet"},
                  {"payload", {{"kind", "json"}, {"data", args}}}};
     return text.dump();
   };
@@ -172,7 +175,8 @@ TEST_F(PageChannelTest, OnlyLocalCallsReachGrantedGroups) {
   ASSERT_EQ(replies_.size(), 3u);
   EXPECT_EQ(replies_[0], (Json{{"id", 1}, {"ok", true}, {"value", "title of main"}}));
   for (int i : {1, 2})
-    EXPECT_EQ(replies_[i], (Json{{"id", i + 1}, {"ok", false}, {"value", "Command plugin:window|title not allowed by ACL"}}));
+    EXPECT_EQ(replies_[i],
+              (Json{{"id", i + 1}, {"ok", false}, {"value", "Command plugin:window|title not allowed by ACL"}}));
 }
 
 TEST_F(PageChannelTest, AReplyFromAnotherThreadIsHandedToTheUiThread) {

@@ -55,8 +55,8 @@ TEST(PermissionSet, AllowedCountsByGroup) {
     EXPECT_EQ(entry.window_pattern, "main");
     EXPECT_TRUE(entry.local_pages_only);
   }
-  const std::map<std::string, int> expected = {{"app", 5},  {"event", 4},  {"image", 5},  {"menu", 22},
-                                               {"path", 8}, {"resources", 1}, {"tray", 11}, {"webview", 4},
+  const std::map<std::string, int> expected = {{"app", 5},     {"event", 4},     {"image", 5}, {"menu", 22},
+                                               {"path", 8},    {"resources", 1}, {"tray", 11}, {"webview", 4},
                                                {"window", 26}, {"opener", 2}};
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(set.allowed.size(), 88u);
@@ -81,11 +81,20 @@ TEST(GlobMatch, Table) {
     const char* text;
     bool match;
   } cases[] = {
-      {"main", "main", true},       {"main", "main2", false},  {"main", "mai", false},
-      {"m*", "main", true},         {"*n", "main", true},      {"m?in", "main", true},
-      {"m?in", "maain", false},     {"*", "", true},           {"", "", true},
-      {"", "x", false},             {"a*b*c", "axxbyyc", true}, {"a*b*c", "axxbyy", false},
-      {"https://*", "https://", true}, {"https://*", "http://x", false},
+      {"main", "main", true},
+      {"main", "main2", false},
+      {"main", "mai", false},
+      {"m*", "main", true},
+      {"*n", "main", true},
+      {"m?in", "main", true},
+      {"m?in", "maain", false},
+      {"*", "", true},
+      {"", "", true},
+      {"", "x", false},
+      {"a*b*c", "axxbyyc", true},
+      {"a*b*c", "axxbyy", false},
+      {"https://*", "https://", true},
+      {"https://*", "http://x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(glob_match(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
 }
@@ -97,16 +106,11 @@ TEST(UrlScope, Table) {
     bool program;
     bool allowed;
   } cases[] = {
-      {"https://example.org/a?b#c", false, true},
-      {"http://example.org", false, true},
-      {"mailto:someone@example.org", false, true},
-      {"tel:+15550100", false, true},
-      {"https://example.org", true, false},
-      {"file:///etc/passwd", false, false},
-      {"data:text/html,hi", false, false},
-      {"javascript:alert(1)", false, false},
-      {"HTTPS://example.org", false, false},
-      {"ftp://example.org", false, false},
+      {"https://example.org/a?b#c", false, true},  {"http://example.org", false, true},
+      {"mailto:someone@example.org", false, true}, {"tel:+15550100", false, true},
+      {"https://example.org", true, false},        {"file:///etc/passwd", false, false},
+      {"data:text/html,hi", false, false},         {"javascript:alert(1)", false, false},
+      {"HTTPS://example.org", false, false},       {"ftp://example.org", false, false},
       {"https:example.org", false, false},
   };
   for (const Case& c : cases)

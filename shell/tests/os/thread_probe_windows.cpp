@@ -12,7 +12,7 @@ std::size_t current_thread_stack_size() {
 }
 
 std::string current_thread_name() {
-  using GetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE thread, PWSTR* description);
+  using GetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE thread, PWSTR * description);
   const auto get_description = reinterpret_cast<GetThreadDescriptionFn>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
   if (!get_description) return "(the system keeps no thread names)";

@@ -19,7 +19,8 @@ namespace {
 // What a drag source offers: a file list (CF_HDROP) of `paths`, or plain text.
 class OfferedData final : public ComObject<IDataObject> {
  public:
-  OfferedData(std::vector<std::wstring> paths, bool files) : ComObject(IID_IDataObject), paths_(std::move(paths)), files_(files) {}
+  OfferedData(std::vector<std::wstring> paths, bool files)
+      : ComObject(IID_IDataObject), paths_(std::move(paths)), files_(files) {}
 
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
@@ -40,8 +41,7 @@ class OfferedData final : public ComObject<IDataObject> {
   }
   HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-    return files_ && format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK
-                                                                                                : DV_E_FORMATETC;
+    return files_ && format && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
   }
   HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
     if (out) out->ptd = nullptr;
@@ -83,8 +83,8 @@ TEST(DropTarget, FilesAreTakenAndReportedWithTheirPosition) {
   ASSERT_EQ(target->Drop(files.get(), 0, POINTL{30, 40}, &effect), S_OK);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].event, "shell://drag-drop");
-  EXPECT_EQ(reports[0].payload, (Json{{"paths", {"C:\\data\\caf\xc3\xa9.txt", "C:\\x y\\b.log"}},
-                                      {"position", {{"x", 30}, {"y", 40}}}}));
+  EXPECT_EQ(reports[0].payload,
+            (Json{{"paths", {"C:\\data\\caf\xc3\xa9.txt", "C:\\x y\\b.log"}}, {"position", {{"x", 30}, {"y", 40}}}}));
 }
 
 TEST(DropTarget, AnythingButFilesIsRefusedAndNotReported) {

@@ -100,7 +100,8 @@ TEST(WebResource, RequestsReachThePageProtocolAsUtf8) {
       {L"http://solmerand.localhost/json/history.json?day=13#top", L"GET",
        "http://solmerand.localhost/json/history.json?day=13#top", "GET"},
       {L"http://solmerand.localhost/js/main.js", L"POST", "http://solmerand.localhost/js/main.js", "POST"},
-      {L"http://solmerand.localhost/caf\u00e9/\u65e5", L"", "http://solmerand.localhost/caf\xc3\xa9/\xe6\x97\xa5", "GET"},
+      {L"http://solmerand.localhost/caf\u00e9/\u65e5", L"", "http://solmerand.localhost/caf\xc3\xa9/\xe6\x97\xa5",
+       "GET"},
   };
   for (const Case& c : cases) {
     const PageRequest request = page_request_of(c.uri, c.method);

@@ -60,8 +60,8 @@ void EventGroup::emit(const std::string& event, const Json& payload, const std::
       const Json message = {{"event", event}, {"id", id}, {"payload", payload}};
       const std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
       deliveries.emplace_back(listener.window_label, "window.__SHELL_EVENTS__&&window.__SHELL_EVENTS__.deliver(" +
-                                                         std::to_string(listener.handler) + "," +
-                                                         Json(text).dump() + ");");
+                                                         std::to_string(listener.handler) + "," + Json(text).dump() +
+                                                         ");");
     }
   }
   for (const auto& [window, script] : deliveries) platform_.run_script(window, script);

@@ -58,8 +58,7 @@ class PathGroup final : public CommandGroup {
     }
     if (command == "dirname") {
       fs::path path(string_member(args, "path"));
-      if (!path.has_parent_path() || path == path.root_path())
-        return reply.reject("Path does not have a parent");
+      if (!path.has_parent_path() || path == path.root_path()) return reply.reject("Path does not have a parent");
       return reply.resolve(normalized(path.parent_path()));
     }
     if (command == "extname") {

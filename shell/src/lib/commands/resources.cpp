@@ -117,8 +117,9 @@ class ImageGroup final : public CommandGroup {
     if (command == "rgba")
       return reply.resolve(table_->with<RgbaImage>(rid_member(args), [](RgbaImage& i) { return Json(i.rgba); }));
     if (command == "size")
-      return reply.resolve(table_->with<RgbaImage>(
-          rid_member(args), [](RgbaImage& i) { return Json{{"width", i.width}, {"height", i.height}}; }));
+      return reply.resolve(table_->with<RgbaImage>(rid_member(args), [](RgbaImage& i) {
+        return Json{{"width", i.width}, {"height", i.height}};
+      }));
     reply.reject("Command " + command + " not found");
   }
 
@@ -153,9 +154,10 @@ class MenuGroup final : public CommandGroup {
       std::vector<std::uint64_t> items;
       const Json& given = required_member(args, "items");
       for (const Json& item : given.is_array() ? given : Json::array({given})) {
-        const std::uint64_t child = item.is_array() && !item.empty() ? item[0].get<std::uint64_t>()
-                                                                     : item.get<std::uint64_t>();
-        if (!table_->contains(child)) throw std::invalid_argument("resource id " + std::to_string(child) + " not found");
+        const std::uint64_t child =
+            item.is_array() && !item.empty() ? item[0].get<std::uint64_t>() : item.get<std::uint64_t>();
+        if (!table_->contains(child))
+          throw std::invalid_argument("resource id " + std::to_string(child) + " not found");
         items.push_back(child);
       }
       std::size_t at = 0;

@@ -19,8 +19,8 @@ void name_current_thread(const char* name) {
   using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE thread, PCWSTR description);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   if (!kernel) return;
-  const auto set_description = reinterpret_cast<SetThreadDescriptionFn>(
-      reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
+  const auto set_description =
+      reinterpret_cast<SetThreadDescriptionFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
   if (set_description) set_description(GetCurrentThread(), win::to_wide(name).c_str());
 }
 

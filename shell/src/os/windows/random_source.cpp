@@ -33,8 +33,7 @@ void fill_random(std::uint8_t* out, std::size_t size) {
   while (size > 0) {
     const ULONG chunk = size > 0x10000000u ? 0x10000000u : static_cast<ULONG>(size);
     const NTSTATUS status = BCryptGenRandom(nullptr, out, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-    if (status < 0)
-      throw std::runtime_error("random source failed: BCryptGenRandom status " + std::to_string(status));
+    if (status < 0) throw std::runtime_error("random source failed: BCryptGenRandom status " + std::to_string(status));
     out += chunk;
     size -= chunk;
   }
