@@ -1,6 +1,7 @@
 // The COM objects the host hands to WebView2: a reference count and
 // QueryInterface for IUnknown and one interface; the callbacks forward
-// Invoke to a function.
+// Invoke to a function. (ComRef, the pointer that holds them, is in
+// com_ref.hpp.)
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <functional>
 #include <utility>
+
+#include "com_ref.hpp"
 
 namespace shell::win {
 
@@ -54,46 +57,6 @@ class ComCallback final : public ComObject<Interface> {
 
  private:
   std::function<HRESULT(Args...)> function_;
-};
-
-// Releases an interface pointer when it goes out of scope.
-template <class Interface>
-class ComRef {
- public:
-  ComRef() = default;
-  explicit ComRef(Interface* adopted) : pointer_(adopted) {}
-  ~ComRef() { reset(); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ComRef(ComRef&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-  ComRef& operator=(ComRef&& other) noexcept {
-    if (this != &other) {
-      reset();
-      pointer_ = std::exchange(other.pointer_, nullptr);
-    }
-    return *this;
-  }
-
-  void reset() {
-    if (pointer_) pointer_->Release();
-    pointer_ = nullptr;
-  }
-  Interface* get() const { return pointer_; }
-  Interface* operator->() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
-  // For out-parameters: releases what it held and hands out its slot.
-  Interface** put() {
-    reset();
-    return &pointer_;
-  }
-  // Queries `iid` of this pointer into `other`; false when it is not offered.
-  template <class Other>
-  bool query(const IID& iid, ComRef<Other>& other) const {
-    return pointer_ && SUCCEEDED(pointer_->QueryInterface(iid, reinterpret_cast<void**>(other.put()))) && other;
-  }
-
- private:
-  Interface* pointer_ = nullptr;
 };
 
 }  // namespace shell::win

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 #include <knownfolders.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <array>
 #include <cwctype>
 #include <vector>
+
+#include "os/windows/known_folder.hpp"
+#include "os/windows/optional_function.hpp"
 
 namespace shell::win {
 namespace {
@@ -108,14 +110,6 @@ std::wstring join(std::wstring folder, const std::wstring& name) {
   return folder + name;
 }
 
-std::wstring known_folder(REFKNOWNFOLDERID id) {
-  PWSTR path = nullptr;
-  std::wstring result;
-  if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) result = path;
-  CoTaskMemFree(path);
-  return result;
-}
-
 // A version text of the updater: dotted numbers, not the "0.0.0.0" it leaves
 // behind after an uninstall.
 bool usable_version(const std::wstring& version) {
@@ -128,14 +122,11 @@ bool usable_version(const std::wstring& version) {
 
 // The file version of the runtime's browser program, as the updater writes it.
 std::wstring file_version(const std::wstring& path) {
-  using GetSize = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
-  using GetInfo = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
-  using Query = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-  HMODULE module = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!module) return {};
-  auto get_size = reinterpret_cast<GetSize>(reinterpret_cast<void*>(GetProcAddress(module, "GetFileVersionInfoSizeW")));
-  auto get_info = reinterpret_cast<GetInfo>(reinterpret_cast<void*>(GetProcAddress(module, "GetFileVersionInfoW")));
-  auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(module, "VerQueryValueW")));
+  static const OptionalFunction<DWORD(WINAPI*)(LPCWSTR, LPDWORD)> get_size(L"version.dll", "GetFileVersionInfoSizeW");
+  static const OptionalFunction<BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID)> get_info(L"version.dll",
+                                                                                       "GetFileVersionInfoW");
+  static const OptionalFunction<BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT)> query(L"version.dll",
+                                                                                       "VerQueryValueW");
   std::wstring version;
   DWORD ignored = 0;
   const DWORD size = get_size && get_info && query ? get_size(path.c_str(), &ignored) : 0;
@@ -150,7 +141,6 @@ std::wstring file_version(const std::wstring& path) {
                 std::to_wstring(LOWORD(info->dwFileVersionLS));
     }
   }
-  FreeLibrary(module);
   return version;
 }
 
@@ -229,8 +219,8 @@ std::optional<WebView2Runtime> find_webview2_runtime() {
   if (auto folder = loader_setting(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"BrowserExecutableFolder"))
     return runtime_in_folder(*folder);
 
-  const std::wstring program_files = known_folder(FOLDERID_ProgramFilesX86);
-  const std::wstring local_app_data = known_folder(FOLDERID_LocalAppData);
+  const std::wstring program_files = known_folder(FOLDERID_ProgramFilesX86).value_or(L"");
+  const std::wstring local_app_data = known_folder(FOLDERID_LocalAppData).value_or(L"");
   for (const Channel* channel : channel_order()) {
     if (auto runtime = registered_runtime(HKEY_LOCAL_MACHINE, *channel, program_files)) return runtime;
     if (auto runtime = registered_runtime(HKEY_CURRENT_USER, *channel, local_app_data)) return runtime;

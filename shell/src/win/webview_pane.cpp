@@ -13,6 +13,7 @@
 #include "com_object.hpp"
 #include "drop_target.hpp"
 #include "environment_options.hpp"
+#include "os/windows/optional_function.hpp"
 #include "os/windows/wide_text.hpp"
 #include "web_resource.hpp"
 #include "webview2_api.hpp"
@@ -286,8 +287,8 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
     done(nullptr, HRESULT_FROM_WIN32(GetLastError()));
     return;
   }
-  const auto create = reinterpret_cast<wv2::CreateWebViewEnvironmentWithOptionsInternalFn>(
-      reinterpret_cast<void*>(GetProcAddress(client, wv2::kCreateEnvironmentEntry)));
+  const OptionalFunction<wv2::CreateWebViewEnvironmentWithOptionsInternalFn> create(client,
+                                                                                    wv2::kCreateEnvironmentEntry);
   if (!create) {
     done(nullptr, HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND));
     return;

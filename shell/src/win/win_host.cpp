@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "dpi.hpp"
 #include "lib/host.hpp"
 #include "os/windows/wide_text.hpp"
 #include "runtime_missing_dialog.hpp"
@@ -19,45 +20,6 @@ namespace {
 
 constexpr const wchar_t* kWindowClass = L"solmerand.window";
 constexpr WORD kIconGroup = 32512;  // the executable's icon group
-constexpr int kLogicalDpi = 96;
-
-// Sizes in logical pixels follow each monitor's scale: the process handles
-// DPI itself (per monitor, second version where the system has it).
-void become_dpi_aware() {
-  using SetContextFn = BOOL(WINAPI*)(HANDLE);
-  auto set_context = reinterpret_cast<SetContextFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-  if (set_context && set_context(reinterpret_cast<HANDLE>(-4) /* PER_MONITOR_AWARE_V2 */)) return;
-  SetProcessDPIAware();
-}
-
-UINT dpi_of(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  UINT dpi = get_dpi ? get_dpi(window) : 0;
-  if (!dpi) {
-    HDC screen = GetDC(window);
-    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
-    ReleaseDC(window, screen);
-  }
-  return dpi ? dpi : kLogicalDpi;
-}
-
-// The outer size of a window whose client area is `width` x `height` logical pixels.
-SIZE outer_size(HWND window, int width, int height) {
-  const UINT dpi = dpi_of(window);
-  RECT rect = {0, 0, MulDiv(width, static_cast<int>(dpi), kLogicalDpi),
-               MulDiv(height, static_cast<int>(dpi), kLogicalDpi)};
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-  const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
-  using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto adjust_for_dpi = reinterpret_cast<AdjustFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-  if (adjust_for_dpi) adjust_for_dpi(&rect, style, FALSE, ex_style, dpi);
-  else AdjustWindowRectEx(&rect, style, FALSE, ex_style);
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
 
 HICON load_icon(int size) {
   return static_cast<HICON>(
@@ -176,7 +138,7 @@ class WinWebViewHost final : public WebViewHost {
     if (!window_) throw HostError("failed to create the window: " + system_error_text(GetLastError()));
     if (!config.closable) EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 
-    const SIZE size = outer_size(window_, config.width, config.height);
+    const SIZE size = outer_size_for_client(window_, config.width, config.height);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
     int x = 0, y = 0;
     if (config.centered) {

@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include "com_ref.hpp"
+#include "dpi.hpp"
+#include "os/windows/known_folder.hpp"
 #include "os/windows/wide_text.hpp"
 #include "webview_pane.hpp"
 
@@ -33,33 +36,6 @@ class ComScope {
   HRESULT result_;
 };
 
-template <typename T>
-struct ComPtr {
-  T* p = nullptr;
-  ~ComPtr() {
-    if (p) p->Release();
-  }
-  T** out() { return &p; }
-  T* operator->() const { return p; }
-};
-
-// Per-monitor DPI through shcore when the system has it (Windows 8.1 on).
-UINT monitor_dpi(HMONITOR monitor) {
-  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto get_dpi = [] {
-    HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
-                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                  : nullptr;
-  }();
-  UINT x = 96, y = 96;
-  if (get_dpi && SUCCEEDED(get_dpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y))) return x;
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
-
 MonitorInfo monitor_info(HMONITOR monitor) {
   MonitorInfo info;
   MONITORINFOEXW data = {};
@@ -70,7 +46,7 @@ MonitorInfo monitor_info(HMONITOR monitor) {
   info.size = {data.rcMonitor.right - data.rcMonitor.left, data.rcMonitor.bottom - data.rcMonitor.top};
   info.work_position = {data.rcWork.left, data.rcWork.top};
   info.work_size = {data.rcWork.right - data.rcWork.left, data.rcWork.bottom - data.rcWork.top};
-  info.scale_factor = monitor_dpi(monitor) / 96.0;
+  info.scale_factor = monitor_dpi(monitor) / static_cast<double>(kLogicalDpi);
   return info;
 }
 
@@ -79,28 +55,12 @@ BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
-UINT window_dpi(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  const UINT dpi = get_dpi ? get_dpi(window) : 0;
-  return dpi ? dpi : monitor_dpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
-}
-
 // The user's colour choice for applications.
 std::string app_theme() {
   DWORD light = 1, size = sizeof light;
   RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
                L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
   return light ? "light" : "dark";
-}
-
-std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
-  PWSTR path = nullptr;
-  std::optional<std::string> result;
-  if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK && path && *path) result = to_utf8(path);
-  CoTaskMemFree(path);
-  return result;
 }
 
 std::wstring parent_folder(const std::wstring& path) {
@@ -250,7 +210,7 @@ std::optional<WindowState> WinPlatform::window_state(const std::string& label) {
   title.resize(static_cast<std::size_t>(length));
   s.title = to_utf8(title);
   s.theme = app_theme();
-  s.scale_factor = window_dpi(window_) / 96.0;
+  s.scale_factor = window_dpi(window_) / static_cast<double>(kLogicalDpi);
   s.monitor = monitor_info(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
   return s;
 }
@@ -355,7 +315,9 @@ std::optional<std::string> WinPlatform::user_directory(const std::string& kind) 
   }
   const auto it = folders.find(kind);
   if (it == folders.end()) return std::nullopt;  // "runtime" and the like: Windows has none
-  return known_folder(*it->second);
+  const std::optional<std::wstring> folder = known_folder(*it->second);
+  if (!folder) return std::nullopt;
+  return to_utf8(*folder);
 }
 
 std::optional<RgbaImage> WinPlatform::decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) {
@@ -364,23 +326,24 @@ std::optional<RgbaImage> WinPlatform::decode_image(const std::vector<std::uint8_
     *error = std::string(what) + ": " + system_error_text(static_cast<unsigned long>(result));
     return std::nullopt;
   };
-  ComPtr<IWICImagingFactory> factory;
+  ComRef<IWICImagingFactory> factory;
   HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.out()));
+                                reinterpret_cast<void**>(factory.put()));
   if (FAILED(hr)) return fail("no imaging component", hr);
-  ComPtr<IWICStream> stream;
-  if (FAILED(hr = factory->CreateStream(stream.out()))) return fail("cannot read the image", hr);
+  ComRef<IWICStream> stream;
+  if (FAILED(hr = factory->CreateStream(stream.put()))) return fail("cannot read the image", hr);
   if (FAILED(hr = stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()))))
     return fail("cannot read the image", hr);
-  ComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(hr = factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())))
+  ComRef<IWICBitmapDecoder> decoder;
+  if (FAILED(
+          hr = factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())))
     return fail("unknown image format", hr);
-  ComPtr<IWICBitmapFrameDecode> frame;
-  if (FAILED(hr = decoder->GetFrame(0, frame.out()))) return fail("no image", hr);
-  ComPtr<IWICFormatConverter> converter;
-  if (FAILED(hr = factory->CreateFormatConverter(converter.out()))) return fail("cannot convert the image", hr);
-  if (FAILED(hr = converter->Initialize(frame.p, GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                        WICBitmapPaletteTypeCustom)))
+  ComRef<IWICBitmapFrameDecode> frame;
+  if (FAILED(hr = decoder->GetFrame(0, frame.put()))) return fail("no image", hr);
+  ComRef<IWICFormatConverter> converter;
+  if (FAILED(hr = factory->CreateFormatConverter(converter.put()))) return fail("cannot convert the image", hr);
+  if (FAILED(hr = converter->Initialize(frame.get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr,
+                                        0.0, WICBitmapPaletteTypeCustom)))
     return fail("cannot convert the image", hr);
   UINT width = 0, height = 0;
   converter->GetSize(&width, &height);

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "optional_function.hpp"
 #include "wide_text.hpp"
 
 namespace shell {
@@ -16,11 +17,8 @@ struct Start {
 };
 
 void name_current_thread(const char* name) {
-  using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE thread, PCWSTR description);
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  if (!kernel) return;
-  const auto set_description =
-      reinterpret_cast<SetThreadDescriptionFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
+  static const win::OptionalFunction<HRESULT(WINAPI*)(HANDLE thread, PCWSTR description)> set_description(
+      L"kernel32.dll", "SetThreadDescription");
   if (set_description) set_description(GetCurrentThread(), win::to_wide(name).c_str());
 }
 

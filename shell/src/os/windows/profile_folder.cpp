@@ -4,19 +4,16 @@
 
 #include <windows.h>
 #include <knownfolders.h>
-#include <shlobj.h>
 
+#include "known_folder.hpp"
 #include "wide_text.hpp"
 
 namespace shell {
 
 std::optional<std::string> profile_folder(const std::string& identifier) {
-  PWSTR folder = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &folder);
-  std::optional<std::string> path;
-  if (SUCCEEDED(result) && folder && *folder) path = win::to_utf8(folder) + "\\" + identifier;
-  CoTaskMemFree(folder);
-  return path;
+  const std::optional<std::wstring> folder = win::known_folder(FOLDERID_LocalAppData);
+  if (!folder) return std::nullopt;
+  return win::to_utf8(*folder) + "\\" + identifier;
 }
 
 }  // namespace shell

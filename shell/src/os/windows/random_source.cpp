@@ -9,22 +9,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "optional_function.hpp"
+
 namespace shell {
-namespace {
-
-using ProcessPrngFn = BOOL(WINAPI*)(PBYTE data, SIZE_T size);
-
-ProcessPrngFn find_process_prng() {
-  HMODULE module = LoadLibraryExW(L"bcryptprimitives.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!module) return nullptr;
-  FARPROC entry = GetProcAddress(module, "ProcessPrng");
-  return reinterpret_cast<ProcessPrngFn>(reinterpret_cast<void*>(entry));
-}
-
-}  // namespace
 
 void fill_random(std::uint8_t* out, std::size_t size) {
-  static const ProcessPrngFn process_prng = find_process_prng();
+  static const win::OptionalFunction<BOOL(WINAPI*)(PBYTE data, SIZE_T size)> process_prng(L"bcryptprimitives.dll",
+                                                                                          "ProcessPrng");
   if (process_prng) {
     // Documented never to fail; it returns TRUE always.
     if (!process_prng(out, size)) throw std::runtime_error("random source failed: ProcessPrng");
