@@ -116,7 +116,7 @@ test('a choice made while a day is being filled: only its lines, once each, in o
     ['taken out later, the new lines being added', -1, 'adding'],
   ];
   for (const [how, deferUs, when] of rounds) {
-    await page.evaluate((us) => { STALE_DEFER_US = us === null ? Infinity : us; }, Number.isFinite(deferUs) ? deferUs : null);
+    await page.evaluate((us) => { ChatRenderer.tuning.staleDeferUs = us === null ? Infinity : us; }, Number.isFinite(deferUs) ? deferUs : null);
     for (const [what, first, firstKey, second, key] of cases) {
       await t.test(`${what} (the previous lines ${how})`, async () => {
         const state = await interrupt(page, first, second, when, expected[firstKey]);

@@ -27,18 +27,18 @@ const PAGE_FILES = {
   '/images/game/deck_button_hover.png': 'image/png',
   '/images/list_bg.png': 'image/png',
   '/index.html': 'text/html',
-  '/js/chat_skip.js': 'text/javascript',
-  '/js/history.js': 'text/javascript',
   '/js/libs/jquery-3.7.0.min.js': 'text/javascript',
   '/js/libs/mobile-detect.js': 'text/javascript',
   '/js/libs/simplebar.min.js': 'text/javascript',
-  '/js/main.js': 'text/javascript',
-  '/js/search.js': 'text/javascript',
   '/json/history.json': 'application/json',
   '/json/locations.json': 'application/json',
   '/json/translate.json': 'application/json',
   '/styles.css': 'text/css',
 };
+// The page's own scripts: every file of page/js.
+for (const name of fs.readdirSync(path.join(ROOT, 'page', 'js'))) {
+  if (name.endsWith('.js')) PAGE_FILES[`/js/${name}`] = 'text/javascript';
+}
 
 // The library files are the exact dist files of the pinned npm versions.
 const LIBRARY_SIZES = {

@@ -5,7 +5,9 @@
 // in the chat area, the message box hidden.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { openSession } = require('./lib/harness');
+const fs = require('node:fs');
+const path = require('node:path');
+const { openSession, ROOT } = require('./lib/harness');
 
 let session;
 test.before(async () => { session = await openSession(); });
@@ -43,10 +45,8 @@ test('style sheets, scripts and icon arrive with their types and the style sheet
     ['/js/libs/jquery-3.7.0.min.js', 'text/javascript'],
     ['/js/libs/mobile-detect.js', 'text/javascript'],
     ['/js/libs/simplebar.min.js', 'text/javascript'],
-    ['/js/main.js', 'text/javascript'],
-    ['/js/chat_skip.js', 'text/javascript'],
-    ['/js/history.js', 'text/javascript'],
-    ['/js/search.js', 'text/javascript'],
+    // The page's own scripts: every file of page/js.
+    ...fs.readdirSync(path.join(ROOT, 'page', 'js')).filter((n) => n.endsWith('.js')).map((n) => [`/js/${n}`, 'text/javascript']),
     ['/fonts/CenturyGothic.ttf', 'application/font-sfnt'],
   ];
   for (const [file, type] of expected) {

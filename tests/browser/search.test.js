@@ -26,7 +26,7 @@ async function openOn(rows) {
     history: { body: historyTable(rows) },
   });
   await waitForChat(opened.page);
-  await opened.page.waitForFunction(() => search_index !== null);
+  await opened.page.waitForFunction(() => ChatSearch.readyIndex(DayIndex.current(history, locations, translation)) !== null);
   return opened;
 }
 
@@ -34,7 +34,7 @@ async function openOn(rows) {
 // has run it.
 async function search(page, query) {
   await page.fill('#search', query);
-  await page.waitForFunction((q) => search_query === q && search_timer === null, query);
+  await page.waitForFunction((q) => ViewState.current().query === q && !SearchField.pending(), query);
   await chatSettled(page);
 }
 
@@ -232,7 +232,7 @@ test('marks: the text as it stands in the line, every match, the line otherwise 
     await search(page, 'bold');
     await page.focus('#search');
     await page.keyboard.press('Escape');
-    await page.waitForFunction(() => search_query === '');
+    await page.waitForFunction(() => ViewState.current().query === '');
     assert.equal(await page.inputValue('#search'), '');
     assert.deepEqual(await chatMarkup(page), plain);
   });
@@ -350,7 +350,7 @@ test('day keys, the pressed day button, "/" and Esc', async (t) => {
     await page.keyboard.press('/');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'search');
     await page.keyboard.type('day 1');
-    await page.waitForFunction(() => search_query === 'day 1' && search_timer === null);
+    await page.waitForFunction(() => ViewState.current().query === 'day 1' && !SearchField.pending());
     assert.equal(await page.inputValue('#search'), 'day 1');
     assert.equal(await page.$eval('#search_total', (e) => e.textContent), '8 matches');
     await page.keyboard.press('Escape');

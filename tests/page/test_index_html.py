@@ -89,6 +89,11 @@ class CommittedDocument(unittest.TestCase):
 
     def test_head_in_order_with_absolute_paths(self):
         got = [(e.tag, e.attrs, e.text) for e in self.head.children]
+        # Between main.js and history.js: every other script of page/js, once.
+        srcs = [e.attrs.get("src") for e in self.head.children if e.tag == "script"]
+        modules = srcs[srcs.index("/js/main.js") + 1:-1] if "/js/main.js" in srcs else []
+        self.assertEqual(sorted(modules), sorted("/js/" + name for name in os.listdir(os.path.join(ROOT, "page", "js"))
+                                                 if name.endswith(".js") and name not in ("main.js", "history.js")))
         script = lambda src: ("script", {"src": src}, "")  # noqa: E731
         self.assertEqual(got, [
             ("meta", {"charset": "UTF-8"}, ""),
@@ -100,9 +105,8 @@ class CommittedDocument(unittest.TestCase):
             script("/js/libs/mobile-detect.js"),
             script("/js/libs/simplebar.min.js"),
             script("/js/main.js"),
-            script("/js/chat_skip.js"),
+            *[script(src) for src in modules],
             script("/js/history.js"),
-            script("/js/search.js"),
         ])
 
     def test_body_elements_in_order(self):

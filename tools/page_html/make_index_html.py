@@ -27,9 +27,19 @@ SCRIPTS = [
     "/js/libs/mobile-detect.js",
     "/js/libs/simplebar.min.js",
     "/js/main.js",
+    # The page's modules, each a namespace object; history.js wires them.
+    "/js/chat_record.js",
+    "/js/day_index.js",
+    "/js/day_lines.js",
+    "/js/view_state.js",
     "/js/chat_skip.js",
-    "/js/history.js",
+    "/js/chat_renderer.js",
     "/js/search.js",
+    "/js/chat_counts.js",
+    "/js/page_keys.js",
+    "/js/search_field.js",
+    "/js/day_buttons.js",
+    "/js/history.js",
 ]
 DAYS = range(12, 22)
 
