@@ -31,9 +31,9 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# The page's script libraries and the browser-test driver come from npm at the
-# versions pinned in the lock files.
-for dir in page tests; do
+# The page's script libraries, the browser-test driver and the JavaScript
+# linter come from npm at the versions pinned in the lock files.
+for dir in page tests .; do
   if [[ -f "$dir/package-lock.json" ]]; then
     if [[ ! -d "$dir/node_modules" ]] || ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.package-lock.json" 2>/dev/null; then
       (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)

@@ -9,7 +9,7 @@
 // For every prefix of a few queries, as a reader types them:
 //   search + counts   the page's search over all 58,120 entries and the
 //                     update of the day buttons' counts and the total
-//                     (SearchNarrowing, a fresh result each time)
+//                     (ChatSearch.narrowing, a fresh result each time)
 //   plain scan        the same counts by a plain scan: every stored text
 //                     parsed, its visible text decoded, lower-cased and
 //                     searched
@@ -43,13 +43,13 @@ function plainScan(query) {
   const decode = (s) => String(s).replace(/<br>/g, '\n').replace(/&quot;/g, '"').replace(/&#039;/g, "'")
     .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
   for (let i = 0; history[i] != null; i++) {
-    const entry = ParseChatEntry(history[i]);
+    const entry = ChatRecord.parseEntry(history[i]);
     if (entry === null) continue;
     const message = String(entry.message);
     const action = message.indexOf('/me ');
     const shown = action >= 0 ? message.slice(action + 4) : message;
     if (!decode(entry.name).toLowerCase().includes(q) && !decode(shown).toLowerCase().includes(q)) continue;
-    const d = DayOfRecord(history[i]);
+    const d = ChatRecord.dayOfTime(history[i].time);
     by_day[d] = (by_day[d] || 0) + 1;
     total++;
   }
@@ -73,15 +73,16 @@ async function round(browser) {
   const requests = [];
   page.on('request', (r) => requests.push(r.url()));
   await page.goto('http://solmerand.localhost/');
-  await page.waitForFunction(() => Array.isArray(history) && search_index !== null, null, { timeout: 180000 });
+  await page.waitForFunction(() => Array.isArray(history)
+    && ChatSearch.readyIndex(DayIndex.current(history, locations, translation)) !== null, null, { timeout: 180000 });
   const cdp = await context.newCDPSession(page);
   await cdp.send('HeapProfiler.enable');
   const withIndex = await heapUsed(cdp);
-  await page.evaluate(() => { search_index = null; search_result = null; search_builder = null; });
+  await page.evaluate(() => ChatSearch.forget());
   const withoutIndex = await heapUsed(cdp);
   const build = await page.evaluate(() => {
     const start = performance.now();
-    SearchIndex();
+    ChatSearch.indexOf(DayIndex.current(history, locations, translation));
     return performance.now() - start;
   });
   const before = requests.length;
@@ -92,15 +93,16 @@ async function round(browser) {
   for (const prefix of prefixes()) {
     const [a, b, agree] = await page.evaluate(([q, scanSource]) => {
       const scan = new Function('return ' + scanSource)();
-      search_query = q;
-      search_result = null;
+      const index = DayIndex.current(history, locations, translation);
+      ChatSearch.forget(true);
       let start = performance.now();
-      SearchNarrowing(player_location, player_player);
+      const narrowing = ChatSearch.narrowing(index, q, null, null);
+      ChatCounts.showMatches(narrowing.counts);
       const timeOurs = performance.now() - start;
       start = performance.now();
       const reference = scan(q);
       const timePlain = performance.now() - start;
-      return [timeOurs, timePlain, reference.total === search_result.counts.total];
+      return [timeOurs, timePlain, reference.total === narrowing.counts.total];
     }, [prefix, plainScan.toString()]);
     if (!agree && /^[a-z ]+$/.test(prefix)) throw new Error(`counts differ for ${prefix}`);
     ours.push(a);
@@ -110,9 +112,10 @@ async function round(browser) {
     painted.push(await page.evaluate((q) => new Promise((resolve) => {
       const field = document.getElementById('search');
       field.value = q;
-      search_query = '';
+      // Consecutive prefixes differ, so the field's text always runs a search.
+      if (ViewState.current().query === q) throw new Error(`the query is already ${q}`);
       const start = performance.now();
-      ApplySearch();
+      SearchField.apply();
       requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
     }), prefix));
   }

@@ -269,10 +269,13 @@ var ChatSearch = (function () {
         setTimeout(slice, 0);
     }
 
-    // Drops the index and the last result (for measuring their build).
-    function forget() {
-        built = null;
-        builder = null;
+    // Drops the index and the last result, or only the result (for
+    // measuring their build).
+    function forget(only_result) {
+        if (!only_result) {
+            built = null;
+            builder = null;
+        }
         result = null;
     }
 

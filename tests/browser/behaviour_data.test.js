@@ -3,9 +3,8 @@
 // filter combinations, the longest text.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { openSession, ROOT } = require('./lib/harness');
+const { openSession } = require('./lib/harness');
+const { Chat, visible } = require('../oracle/expected_chat');
 const { openChatPage, waitForChat, chatCount, chatSettled } = require('./fixtures/chat_page');
 
 let session;
@@ -98,12 +97,10 @@ test('cabin and lifeboat lines pass no place filter; speakers 3 and 50 pass no p
 });
 
 test('the longest text is drawn whole', async () => {
-  const records = JSON.parse(fs.readFileSync(path.join(ROOT, 'page', 'json', 'history.json'), 'utf8'));
-  const longest = records.reduce((a, b) => (b.message.length > a.message.length ? b : a));
-  const stored = longest.message.slice(longest.message.indexOf('"message":"') + 11, longest.message.lastIndexOf('","color":"'));
-  const entities = { '&quot;': '"', '&#039;': "'", '&amp;': '&', '&lt;': '<', '&gt;': '>' };
-  const expected = stored.replace(/\n/g, '').replace(/<br>/g, '').replace(/&(quot|#039|amp|lt|gt);/g, (e) => entities[e]);
-  const shownDay = new Date(Date.parse('1970-01-12T10:00:00Z') + Number(longest.time) * 1000).getUTCDate();
+  const longest = Chat.load().entries.reduce((a, b) => (b.message.length > a.message.length ? b : a));
+  const stored = longest.message;
+  const expected = visible(stored).replace(/\n/g, '');
+  const shownDay = longest.day;
 
   await clickDay(String(shownDay));
   await chatSettled(opened.page);

@@ -8,9 +8,8 @@
 // first line, wherever the previous one was scrolled to.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { openSession, ROOT } = require('./lib/harness');
+const { openSession } = require('./lib/harness');
+const { Chat } = require('../oracle/expected_chat');
 const {
   historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
@@ -203,12 +202,8 @@ test('lines out of sight are skipped, but not those that might be wider than the
 });
 
 test('the last line of the longest day can be scrolled to and read', async () => {
-  const records = JSON.parse(fs.readFileSync(path.join(ROOT, 'page', 'json', 'history.json'), 'utf8'));
-  const dayOf = (r) => new Date(Date.parse('1970-01-12T10:00:00Z') + Number(r.time) * 1000).getUTCDate();
-  const last = records.filter((r) => dayOf(r) === 12).pop();
-  const instant = new Date(Date.parse('1970-01-12T10:00:00Z') + Number(last.time) * 1000);
-  const clock = instant.toISOString().slice(11, 19);
-  const name = JSON.parse(last.message.replace(/\n/g, '').replace(/\\/g, '\\\\')).name;
+  const last = Chat.load().lines(12).pop();
+  const { clock, name } = last;
 
   const opened = await openChatPage(session);
   await waitForChat(opened.page);

@@ -7,7 +7,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openSession, ROOT, BUILD } = require('./lib/harness');
+const { openSession, BUILD } = require('./lib/harness');
+const { Chat } = require('../oracle/expected_chat');
 const {
   historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
@@ -54,46 +55,13 @@ const texts = (page) => page.evaluate(() => [
 
 // ---- Real tables ----------------------------------------------------------
 
-// Matching lines per day worked out here from the history table: the
-// visible name and shown message (entities decoded, "<br>" a break), lower
-// case, white space runs as one blank.
-function countsFromData(queries) {
-  const table = JSON.parse(fs.readFileSync(path.join(ROOT, 'page', 'json', 'history.json'), 'utf8'));
-  const decode = (s) => String(s).replace(/<br>/g, '\n').replace(/&quot;/g, '"').replace(/&#039;/g, "'")
-    .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
-  const fold = (s) => s.normalize('NFC').toLowerCase().replace(/[ \t\r]+/g, ' ');
-  const lines = [];
-  for (const record of table) {
-    let chat;
-    try {
-      chat = JSON.parse(record.message.replace(/\n/g, '').replace(/\\/g, '\\\\')
-        .replace(/[\u0000-\u001f]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0')));
-    } catch { continue; }
-    const message = String(chat.message);
-    const action = message.indexOf('/me ');
-    const day = new Date(Date.UTC(1970, 0, 12, 10) + Number(record.time) * 1000).getUTCDate();
-    lines.push({ day, texts: [fold(decode(chat.name)), fold(decode(action >= 0 ? message.slice(action + 4) : message))] });
-  }
-  return queries.map((query) => {
-    const q = fold(query);
-    const byDay = {};
-    let total = 0;
-    for (const line of lines) {
-      if (!line.texts.some((t) => t.includes(q))) continue;
-      byDay[line.day] = (byDay[line.day] || 0) + 1;
-      total++;
-    }
-    return { query, byDay, total };
-  });
-}
-
 const format = (n) => n.toLocaleString('en-US');
 
 test('real tables: matching lines per day and in all, as the data gives them', async (t) => {
   // Latin in another case, Cyrillic in another case, a character that the
   // data stores as an entity, a word that is also part of an entity's name.
   const queries = ['CAPTAIN', 'ДОКТОР', 'Доброе утро', '&', '"', 'quot', 'tea & biscuits', 'zzqqxx'];
-  const expected = countsFromData(queries);
+  const expected = Chat.load().matchesByDay(queries);
   assert.ok(expected[1].total > 0 && expected[3].total > 0 && expected[4].total > 0, 'the queries occur');
   const opened = await openChatPage(session, {});
   await waitForChat(opened.page);

@@ -8,7 +8,6 @@ values in one table. Exits 1 if any figure misses.
 
     python3 tests/data/audit.py [REPO_ROOT]
 """
-import datetime
 import json
 import os
 import re
@@ -17,8 +16,8 @@ import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(
     os.path.dirname(os.path.abspath(__file__))))
-
-BASE = datetime.datetime(1970, 1, 12, 10, 0, 0, tzinfo=datetime.timezone.utc)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "oracle"))
+from expected_chat import cleanup, instant_of  # noqa: E402
 
 PLACE_NAMES = {
     1: "Loading area", 2: "Railway station", 3: "Royal Pier", 4: "Rosamund Restaurant",
@@ -131,10 +130,6 @@ def js_len(s):
     return len(s.encode("utf-16-le")) // 2
 
 
-def cleanup(text):
-    return text.replace("\n", "").replace("\\", "\\\\")
-
-
 def parses(text):
     try:
         json.loads(text, object_pairs_hook=pairs)
@@ -202,13 +197,13 @@ for i, (r, s) in enumerate(zip(records, stored)):
     except ValueError:
         rejected.append(i)
         continue
-    when = BASE + datetime.timedelta(seconds=int(r["time"]))
+    when = instant_of(r["time"])
     entries.append((when, e))
     day_counts[when.day] = day_counts.get(when.day, 0) + 1
 check("texts invalid after cleanup", 1, len(rejected))
 check("the rejected text is the one with the tab", tabbed, rejected)
 check("day of the rejected text", 15,
-      (BASE + datetime.timedelta(seconds=int(records[rejected[0]]["time"]))).day if rejected else None)
+      instant_of(records[rejected[0]]["time"]).day if rejected else None)
 for d, n in DAYS.items():
     check("entries on day %d" % d, n, day_counts.get(d, 0))
 check("entries outside days 12..21", 0, sum(n for d, n in day_counts.items() if d not in DAYS))

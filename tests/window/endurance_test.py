@@ -23,6 +23,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "oracle"))
 from expected_chat import Chat  # noqa: E402
 from probe_host import ProbeHost, memory_of, xdotool  # noqa: E402
 

@@ -14,6 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "oracle"))
 from expected_chat import Chat  # noqa: E402
 from probe_host import ProbeHost, xdotool  # noqa: E402
 

@@ -5,19 +5,18 @@
 usage: window_test.py PROGRAM CLOSE_WINDOW_TOOL TEST_HOST SCREENSHOT_DIR [UNITTEST_OPTIONS]
 (for example `-k chat_of_day_12` to run only the tests whose names hold it)
 """
-import datetime
-import html
 import json
 import os
 import re
 import subprocess
 import sys
 import time
-import unicodedata
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "icons"))
+sys.path.insert(0, os.path.join(HERE, "..", "oracle"))
+from expected_chat import Chat  # noqa: E402
 from pngio import decode_png  # noqa: E402
 
 PROGRAM = None
@@ -103,60 +102,14 @@ def read_report(proc, timeout=240):
     return {"phase": "no report"}
 
 
-def day_lines(day):
-    """From the history table: how many lines a day shows with no filter,
-    and the "clock) speaker" text of its first and last line."""
-    with open(os.path.join(HERE, "..", "..", "page", "json", "history.json"), encoding="utf-8") as f:
-        records = json.load(f)
-    base = datetime.datetime(1970, 1, 12, 10, tzinfo=datetime.timezone.utc)
-    shown = []
-    for record in records:
-        try:
-            entry = json.loads(record["message"].replace("\n", "").replace("\\", "\\\\"), strict=False)
-        except ValueError:
-            continue
-        if not isinstance(entry, dict):
-            continue
-        instant = base + datetime.timedelta(seconds=int(record["time"]))
-        if instant.day == day:
-            shown.append("%s) %s" % (instant.strftime("%H:%M:%S"), html.unescape(str(entry["name"]))))
-    return {"count": len(shown), "first": shown[0], "last": shown[-1]}
+_chat = []
 
 
-def matching_lines_by_day(queries):
-    """Per query, the lines per day whose visible name or shown message holds
-    it: entities decoded, "<br>" a break, lower case, blank runs as one."""
-    root = os.path.join(HERE, "..", "..")
-    with open(os.path.join(root, "page", "json", "history.json"), encoding="utf-8") as f:
-        table = json.load(f)
-    entities = [("<br>", "\n"), ("&quot;", '"'), ("&#039;", "'"), ("&lt;", "<"), ("&gt;", ">"), ("&amp;", "&")]
-
-    def fold(text):
-        for entity, char in entities:
-            text = text.replace(entity, char)
-        return re.sub(r"[ \t\r]+", " ", unicodedata.normalize("NFC", text).lower())
-
-    lines = []
-    for record in table:
-        text = record["message"].replace("\n", "").replace("\\", "\\\\")
-        text = re.sub(r"[\x00-\x1f]", lambda m: "\\u%04x" % ord(m.group()), text)
-        try:
-            entry = json.loads(text)
-        except ValueError:
-            continue
-        message = str(entry["message"])
-        action = message.find("/me ")
-        shown = message[action + 4:] if action >= 0 else message
-        lines.append((12 + (36000 + int(record["time"])) // 86400, fold(str(entry["name"])), fold(shown)))
-    result = {}
-    for query in queries:
-        q = fold(query)
-        by_day = {}
-        for day, name, shown in lines:
-            if q in name or q in shown:
-                by_day[day] = by_day.get(day, 0) + 1
-        result[query] = by_day
-    return result
+def chat():
+    """The oracle's reading of the tables, read once."""
+    if not _chat:
+        _chat.append(Chat(os.path.join(HERE, "..", "..")))
+    return _chat[0]
 
 
 def mark_pixels(path, box):
@@ -259,13 +212,13 @@ class WindowTest(unittest.TestCase):
         self.procs = getattr(self, "procs", []) + [proc]
         ready = read_report(proc)
         self.assertEqual(ready["phase"], "ready", ready)
-        self.assertEqual((ready["day"], ready["lines"]), ("12", day_lines(12)["count"]))
+        self.assertEqual((ready["day"], ready["lines"]), ("12", chat().day_lines(12)["count"]))
         window = find_windows()[0]
         left, top = window_origin(window)
         subprocess.run(["xdotool", "mousemove", "--sync", str(left + ready["x"]), str(top + ready["y"]),
                         "click", "1"], check=True)
         clicked = read_report(proc)
-        expected = day_lines(15)
+        expected = chat().day_lines(15)
         self.assertEqual(clicked["phase"], "clicked", clicked)
         self.assertEqual((clicked["day"], clicked["lines"]), ("15", expected["count"]))
         self.assertIn(expected["first"], clicked["first"])
@@ -278,7 +231,7 @@ class WindowTest(unittest.TestCase):
         reports = [json.loads(line[7:]) for line in proc.stdout.splitlines() if line.startswith("REPORT ")]
         self.assertEqual(len(reports), 1, proc.stderr)
         results = reports[0]["results"]
-        expected = matching_lines_by_day([r["query"] for r in results])
+        expected = chat().matches_by_day([r["query"] for r in results])
         for result in results:
             with self.subTest(result["query"]):
                 by_day = expected[result["query"]]

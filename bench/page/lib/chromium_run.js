@@ -18,7 +18,7 @@ async function rendererPid(browser) {
     try {
       const memory = memoryOf(info.id);
       if (!best || memory.rss > best.memory.rss) best = { pid: info.id, memory };
-    } catch (error) {
+    } catch {
       // gone meanwhile
     }
   }

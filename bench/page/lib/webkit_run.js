@@ -18,7 +18,7 @@ function webProcessOf(hostPid) {
       const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
       const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (parent === hostPid && name.startsWith('WebKitWebProces')) return Number(entry);
-    } catch (error) {
+    } catch {
       // the process has ended meanwhile
     }
   }
@@ -48,7 +48,7 @@ function sampleUntilStill(pid, report) {
   const sampler = setInterval(() => {
     try {
       readings.push(memoryOf(pid));
-    } catch (error) {
+    } catch {
       clearInterval(sampler); // the process has ended
       return;
     }

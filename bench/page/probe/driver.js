@@ -165,9 +165,10 @@
     let rejected = 0;
     for (const record of table) {
       const cleaned = record.message.replace(/\n/g, '').replace(/\\/g, '\\\\');
-      try { JSON.parse(cleaned); } catch (error) { rejected++; }
+      try { JSON.parse(cleaned); } catch { rejected++; }
     }
     results.entriesParse = performance.now() - start;
+    results.entriesRejected = rejected;
     // The whole of day 12, as the page draws it, laid out and painted in one step.
     await settled();
     act('day', '12');
