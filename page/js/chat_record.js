@@ -94,9 +94,10 @@ var ChatRecord = (function () {
         return labels;
     }
 
-    // Where the first "/me " of a message stands (-1 for a speech line).
-    function actionAt(message) {
-        return String(message).indexOf('/me ');
+    // Whether a message is an action: it holds "/me " (slash, m, e, blank;
+    // case matters) anywhere.
+    function isAction(message) {
+        return String(message).indexOf('/me ') >= 0;
     }
 
     // The shown part of a message: after the first "/me " of an action, the
@@ -207,7 +208,7 @@ var ChatRecord = (function () {
         clockOfTime: clockOfTime,
         escapeMarkup: escapeMarkup,
         locationLabels: locationLabels,
-        actionAt: actionAt,
+        isAction: isAction,
         shownMessage: shownMessage,
         saidPart: saidPart,
         lineMarkup: lineMarkup,
