@@ -29,9 +29,10 @@ class FixedPlatform final : public Platform {
   std::optional<MonitorInfo> primary_monitor() override { return monitor(); }
   std::optional<MonitorInfo> monitor_at(Point) override { return monitor(); }
   Point cursor_position() override { return {5, 6}; }
-  bool toggle_maximize(const std::string& label) override {
+  Status toggle_maximize(const std::string& label) override {
     toggled.push_back(label);
-    return label == "main";
+    if (label != "main") return window_not_found(label);
+    return {};
   }
   std::optional<std::pair<Point, Extent>> webview_bounds(const std::string&) override {
     return std::make_pair(Point{0, 0}, Extent{1024, 768});
@@ -42,20 +43,17 @@ class FixedPlatform final : public Platform {
   }
   void open_url(const std::string& url, PlatformDone done) override {
     opened.push_back(url);
-    done(std::nullopt);
+    done({});
   }
   void reveal_items(const std::vector<std::string>& paths, PlatformDone done) override {
     revealed.insert(revealed.end(), paths.begin(), paths.end());
-    done(std::nullopt);
+    done({});
   }
   std::optional<std::string> user_directory(const std::string& kind) override {
     if (kind == "home") return std::string("/home/reader");
     return "/home/reader/." + kind;
   }
-  std::optional<RgbaImage> decode_image(const std::vector<std::uint8_t>&, std::string* error) override {
-    *error = "not an image";
-    return std::nullopt;
-  }
+  Result<RgbaImage> decode_image(const std::vector<std::uint8_t>&) override { return invalid_argument("not an image"); }
 
   std::vector<std::string> toggled, opened, revealed;
   std::vector<std::pair<std::string, std::string>> scripts;  // window label, script

@@ -44,7 +44,7 @@ TEST(Z85, RejectsMalformedInput) {
 TEST(CallKey, IsTwentyZ85CharactersOfSixteenFreshBytes) {
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
-    const std::string key = draw_call_key();
+    const std::string key = draw_call_key().value();
     ASSERT_EQ(key.size(), 20u);
     const auto bytes = z85_decode(key);
     ASSERT_TRUE(bytes);

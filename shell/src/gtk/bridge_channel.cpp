@@ -16,17 +16,15 @@ std::string webkit_bridge_post_function() {
 }
 
 BridgeChannel::BridgeChannel(WebKitUserContentManager* content, std::string window_label, const WindowSetup& setup)
-    : content_(content), window_label_(std::move(window_label)), setup_(setup) {
-  g_object_ref(content_);
+    : content_(GObjectRef<WebKitUserContentManager>::retain(content)),
+      window_label_(std::move(window_label)),
+      setup_(setup) {
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeChannel;
-  signal_ = g_signal_connect(content_, signal.c_str(), G_CALLBACK(&BridgeChannel::on_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeChannel, nullptr);
+  signal_ = g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(&BridgeChannel::on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), kBridgeChannel, nullptr);
 }
 
-BridgeChannel::~BridgeChannel() {
-  g_signal_handler_disconnect(content_, signal_);
-  g_object_unref(content_);
-}
+BridgeChannel::~BridgeChannel() { g_signal_handler_disconnect(content_.get(), signal_); }
 
 gboolean BridgeChannel::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                    gpointer self) {
@@ -35,16 +33,15 @@ gboolean BridgeChannel::on_message(WebKitUserContentManager*, JSCValue* value, W
 }
 
 void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+  // Both are held until the reply is out; the engine's objects are touched
+  // on the UI thread only, where `send` runs (once).
   webkit_script_message_reply_ref(reply);
-  JSCContext* context = jsc_value_get_context(value);
-  g_object_ref(context);
-  // Called once, on the UI thread.
+  JSCContext* context = GObjectRef<JSCContext>::retain(jsc_value_get_context(value)).release();
   SendReply send = [reply, context](const std::string& text) {
-    JSCValue* result = jsc_value_new_string(context, text.c_str());
-    webkit_script_message_reply_return_value(reply, result);
-    g_object_unref(result);
+    const GObjectRef<JSCContext> held(context);
+    const GObjectRef<JSCValue> result(jsc_value_new_string(context, text.c_str()));
+    webkit_script_message_reply_return_value(reply, result.get());
     webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
   };
 
   // Anything but a text is no call; the core answers it as malformed.

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "../lib/host.hpp"
+#include "gobject_ref.hpp"
+#include "lib/host.hpp"
 
 namespace shell {
 
@@ -31,7 +32,7 @@ class BridgeChannel {
                              gpointer self);
   void handle(JSCValue* value, WebKitScriptMessageReply* reply);
 
-  WebKitUserContentManager* content_;
+  GObjectRef<WebKitUserContentManager> content_;
   WebKitWebView* view_ = nullptr;
   std::string window_label_;
   const WindowSetup& setup_;

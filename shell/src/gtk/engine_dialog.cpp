@@ -9,19 +9,11 @@
 namespace shell {
 namespace {
 
-constexpr const char* kMissingEngineTitle = "Error";
-// Three paragraphs; the second carries the download address as a link
-// (Pango markup: the dialog turns it into a clickable link).
-constexpr const char* kMissingEngineMarkup =
-    "Could not find the WebKitGTK web engine.\n\n"
-    "Make sure it is installed or download it from <a href=\"https://webkitgtk.org/\">https://webkitgtk.org/</a>\n\n"
-    "You may have it installed on another user account, but it is not available for this one.\n";
-
 // A click on the link asks the system's default handler to open it; the
 // dialog stays open.
 gboolean on_activate_link(GtkLabel*, const char* uri, gpointer) {
-  launch_default_handler(uri, [](std::optional<std::string> error) {
-    if (error) std::fprintf(stderr, "could not open the download page: %s\n", error->c_str());
+  launch_default_handler(uri, [](const Status& opened) {
+    if (!opened) std::fprintf(stderr, "could not open the download page: %s\n", opened.failure().text.c_str());
   });
   return TRUE;
 }
@@ -36,10 +28,11 @@ void connect_links(GtkWidget* widget, gpointer) {
 
 }  // namespace
 
-void show_missing_engine_dialog() {
+void show_missing_engine_dialog(const MissingEngineDialog& texts) {
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, nullptr);
-  gtk_window_set_title(GTK_WINDOW(dialog), kMissingEngineTitle);
-  gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(dialog), kMissingEngineMarkup);
+  gtk_window_set_title(GTK_WINDOW(dialog), texts.title.c_str());
+  // Pango markup: the dialog turns the link into a clickable one.
+  gtk_message_dialog_set_markup(GTK_MESSAGE_DIALOG(dialog), texts.text.c_str());
   connect_links(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog)), nullptr);
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);

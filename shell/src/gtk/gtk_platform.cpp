@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 
+#include "gobject_ref.hpp"
+
 namespace shell {
 namespace {
 
@@ -140,12 +142,12 @@ Point GtkPlatform::cursor_position() {
   return {x * scale, y * scale};
 }
 
-bool GtkPlatform::toggle_maximize(const std::string& label) {
-  if (!window_ || label != label_) return false;
-  if (!gtk_window_get_resizable(window_)) return true;
+Status GtkPlatform::toggle_maximize(const std::string& label) {
+  if (!window_ || label != label_) return window_not_found(label);
+  if (!gtk_window_get_resizable(window_)) return {};
   if (gtk_window_is_maximized(window_)) gtk_window_unmaximize(window_);
   else gtk_window_maximize(window_);
-  return true;
+  return {};
 }
 
 std::optional<std::pair<Point, Extent>> GtkPlatform::webview_bounds(const std::string& label) {
@@ -171,11 +173,11 @@ void launch_default_handler(const std::string& uri, PlatformDone done) {
         std::unique_ptr<DoneBox> box(static_cast<DoneBox*>(data));
         GError* error = nullptr;
         if (g_app_info_launch_default_for_uri_finish(result, &error)) {
-          box->done(std::nullopt);
+          box->done({});
         } else {
           std::string text = error ? error->message : "failed to open";
           if (error) g_error_free(error);
-          box->done(text);
+          box->done(system_failure(text));
         }
       },
       box);
@@ -189,44 +191,45 @@ void GtkPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDo
   std::vector<std::string> uris;
   std::set<std::string> folders;
   for (const std::string& path : paths) {
-    GFile* file = g_file_new_for_path(path.c_str());
-    char* uri = g_file_get_uri(file);
+    const GObjectRef<GFile> file(g_file_new_for_path(path.c_str()));
+    char* uri = g_file_get_uri(file.get());
     uris.push_back(uri);
     g_free(uri);
-    if (GFile* parent = g_file_get_parent(file)) {
-      char* folder = g_file_get_uri(parent);
+    if (const GObjectRef<GFile> parent(g_file_get_parent(file.get())); parent) {
+      char* folder = g_file_get_uri(parent.get());
       folders.insert(folder);
       g_free(folder);
-      g_object_unref(parent);
     }
-    g_object_unref(file);
   }
   run_on_main([uris, folders, done = std::move(done)]() mutable {
     // The freedesktop file manager interface selects the items; without a
     // file manager on the session bus, open their folders instead.
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus) {
+    if (const GObjectRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)); bus) {
       GVariantBuilder list;
       g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
       for (const std::string& uri : uris) g_variant_builder_add(&list, "s", uri.c_str());
       GVariant* reply = g_dbus_connection_call_sync(
-          bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+          bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
           "ShowItems", g_variant_new("(ass)", &list, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-      g_object_unref(bus);
       if (reply) {
         g_variant_unref(reply);
-        done(std::nullopt);
+        done({});
         return;
       }
     }
     if (error) g_error_free(error);
-    auto remaining = std::make_shared<std::pair<std::size_t, std::optional<std::string>>>(folders.size(), std::nullopt);
+    // The first failure, once every folder has answered.
+    struct Pending {
+      std::size_t left;
+      Status first_failure;
+    };
+    auto pending = std::make_shared<Pending>(Pending{folders.size(), {}});
     auto finish = std::make_shared<PlatformDone>(std::move(done));
     for (const std::string& folder : folders) {
-      launch_default_handler(folder, [remaining, finish](std::optional<std::string> err) {
-        if (err && !remaining->second) remaining->second = err;
-        if (--remaining->first == 0) (*finish)(remaining->second);
+      launch_default_handler(folder, [pending, finish](const Status& opened) {
+        if (!opened && pending->first_failure) pending->first_failure = opened;
+        if (--pending->left == 0) (*finish)(pending->first_failure);
       });
     }
   });
@@ -250,33 +253,27 @@ std::optional<std::string> GtkPlatform::user_directory(const std::string& kind) 
   return std::string(dir);
 }
 
-std::optional<RgbaImage> GtkPlatform::decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+Result<RgbaImage> GtkPlatform::decode_image(const std::vector<std::uint8_t>& bytes) {
+  const GObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
   GError* err = nullptr;
-  if (!gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &err) || !gdk_pixbuf_loader_close(loader, &err)) {
-    *error = err ? err->message : "unknown image format";
+  if (!gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &err) ||
+      !gdk_pixbuf_loader_close(loader.get(), &err)) {
+    Failure failure = invalid_argument(err ? err->message : "unknown image format");
     if (err) g_error_free(err);
-    g_object_unref(loader);
-    return std::nullopt;
+    return failure;
   }
-  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-  if (!pixbuf) {
-    *error = "no image";
-    g_object_unref(loader);
-    return std::nullopt;
-  }
-  GdkPixbuf* rgba = gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
+  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());  // the loader's
+  if (!pixbuf) return invalid_argument("no image");
+  const GObjectRef<GdkPixbuf> rgba(gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0));
   RgbaImage image;
-  image.width = gdk_pixbuf_get_width(rgba);
-  image.height = gdk_pixbuf_get_height(rgba);
-  const int stride = gdk_pixbuf_get_rowstride(rgba);
-  const guchar* pixels = gdk_pixbuf_read_pixels(rgba);
+  image.width = gdk_pixbuf_get_width(rgba.get());
+  image.height = gdk_pixbuf_get_height(rgba.get());
+  const int stride = gdk_pixbuf_get_rowstride(rgba.get());
+  const guchar* pixels = gdk_pixbuf_read_pixels(rgba.get());
   image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
   for (int row = 0; row < image.height; ++row)
     std::memcpy(image.rgba.data() + static_cast<std::size_t>(row) * image.width * 4, pixels + row * stride,
                 static_cast<std::size_t>(image.width) * 4);
-  g_object_unref(rgba);
-  g_object_unref(loader);
   return image;
 }
 

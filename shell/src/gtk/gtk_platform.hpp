@@ -28,13 +28,13 @@ class GtkPlatform final : public Platform {
   std::optional<MonitorInfo> primary_monitor() override;
   std::optional<MonitorInfo> monitor_at(Point point) override;
   Point cursor_position() override;
-  bool toggle_maximize(const std::string& label) override;
+  Status toggle_maximize(const std::string& label) override;
   std::optional<std::pair<Point, Extent>> webview_bounds(const std::string& label) override;
   void run_script(const std::string& window_label, const std::string& script) override;
   void open_url(const std::string& url, PlatformDone done) override;
   void reveal_items(const std::vector<std::string>& paths, PlatformDone done) override;
   std::optional<std::string> user_directory(const std::string& kind) override;
-  std::optional<RgbaImage> decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) override;
+  Result<RgbaImage> decode_image(const std::vector<std::uint8_t>& bytes) override;
 
  private:
   std::string label_;
@@ -43,7 +43,7 @@ class GtkPlatform final : public Platform {
 };
 
 // Hands `uri` to the system's default handler for its scheme (GIO), without
-// waiting for the program; `done` gets the system's error text on failure.
+// waiting for the program; `done` gets the system's failure, if any.
 void launch_default_handler(const std::string& uri, PlatformDone done);
 
 }  // namespace shell

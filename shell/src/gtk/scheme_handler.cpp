@@ -2,21 +2,17 @@
 
 #include <libsoup/soup.h>
 
+#include "gobject_ref.hpp"
+
 namespace shell {
 
-SchemeHandler::SchemeHandler(WebKitWebContext* context, Answer answer) : answer_(std::move(answer)) {
-  webkit_web_context_register_uri_scheme(context, kPageScheme, &SchemeHandler::on_request, this, nullptr);
+SchemeHandler::SchemeHandler(WebKitWebContext* context, const std::string& scheme, Answer answer)
+    : answer_(std::move(answer)) {
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), &SchemeHandler::on_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   // Secure and CORS-enabled so that the page's own XMLHttpRequests to the scheme succeed.
-  webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
-}
-
-std::string SchemeHandler::origin() { return std::string(kPageScheme) + "://localhost"; }
-
-std::string SchemeHandler::start_address(const std::string& page) const {
-  if (page == "index.html") return origin() + "/";
-  return origin() + "/" + page;
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 
 void SchemeHandler::on_request(WebKitURISchemeRequest* request, gpointer self) {
@@ -51,23 +47,22 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   const gsize size = g_bytes_get_size(bytes);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  const GObjectRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
 
-  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), response.reason.c_str());
+  const GObjectRef<WebKitURISchemeResponse> reply(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+  webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), response.reason.c_str());
 
   SoupMessageHeaders* out = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) {
     soup_message_headers_append(out, name.c_str(), value.c_str());
     if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0)
-      webkit_uri_scheme_response_set_content_type(reply, value.c_str());
+      webkit_uri_scheme_response_set_content_type(reply.get(), value.c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(reply, out);  // takes ownership
+  webkit_uri_scheme_response_set_http_headers(reply.get(), out);  // takes ownership
 
-  webkit_uri_scheme_request_finish_with_response(request, reply);
-  g_object_unref(reply);
+  webkit_uri_scheme_request_finish_with_response(request, reply.get());
 }
 
 }  // namespace shell

@@ -1,29 +1,23 @@
-// Serves the application origin through a custom URI scheme of WebKitGTK.
+// Serves the application origin through a custom URI scheme of WebKitGTK:
+// each request becomes a plain request for the page protocol, and its
+// answer the engine's response.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
 #include <functional>
 #include <string>
-#include <string_view>
 
-#include "../lib/page_protocol.hpp"
+#include "lib/page_protocol.hpp"
 
 namespace shell {
-
-inline constexpr const char* kPageScheme = "solmerand";
 
 class SchemeHandler {
  public:
   using Answer = std::function<PageResponse(const PageRequest&)>;
 
-  SchemeHandler(WebKitWebContext* context, Answer answer);
-
-  // "solmerand://localhost", without a trailing '/'.
-  static std::string origin();
-
-  // The address of a configured page: "index.html" stands for the origin's root.
-  std::string start_address(const std::string& page) const;
+  // Registers `scheme` (secure and CORS-enabled) on `context`.
+  SchemeHandler(WebKitWebContext* context, const std::string& scheme, Answer answer);
 
  private:
   static void on_request(WebKitURISchemeRequest* request, gpointer self);

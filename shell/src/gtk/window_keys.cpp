@@ -1,5 +1,7 @@
 #include "window_keys.hpp"
 
+#include "gobject_ref.hpp"
+
 namespace shell {
 
 WindowKeys::WindowKeys(GtkWindow* window, WebKitWebView* view)
@@ -55,9 +57,8 @@ bool WindowKeys::handle(const GdkEventKey& event) {
 
 void WindowKeys::print() {
   // The system's print dialog, modal to the window; printing runs on after it closes.
-  WebKitPrintOperation* operation = webkit_print_operation_new(view_);
-  webkit_print_operation_run_dialog(operation, window_);
-  g_object_unref(operation);
+  const GObjectRef<WebKitPrintOperation> operation(webkit_print_operation_new(view_));
+  webkit_print_operation_run_dialog(operation.get(), window_);
 }
 
 }  // namespace shell

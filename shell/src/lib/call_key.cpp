@@ -8,9 +8,9 @@
 
 namespace shell {
 
-std::string draw_call_key() {
+Result<std::string> draw_call_key() {
   std::vector<std::uint8_t> bytes(16);
-  fill_random(bytes.data(), bytes.size());
+  if (Status drawn = fill_random(bytes.data(), bytes.size()); !drawn) return drawn.failure();
   return *z85_encode(bytes);
 }
 

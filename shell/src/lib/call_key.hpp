@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "result.hpp"
+
 namespace shell {
 
 // 16 bytes from the operating system's random source, Z85-encoded to 20
-// characters. Throws std::runtime_error when the random source fails.
-std::string draw_call_key();
+// characters; fails when the random source does.
+Result<std::string> draw_call_key();
 
 // Compares two keys without an early exit, so timing tells nothing of the key.
 bool call_key_matches(const std::string& expected, const std::string& given);

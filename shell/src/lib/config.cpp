@@ -10,6 +10,7 @@ AppConfig make_app_config() {
       "org.solmerand.history",
       "you",
   };
+  config.page_scheme = "solmerand";
 
   WindowConfig main;
   main.label = "main";

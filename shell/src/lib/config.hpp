@@ -50,6 +50,9 @@ struct SecuritySettings {
 
 struct AppConfig {
   Identity identity;
+  // Names the application origin: "<page_scheme>://localhost" where the
+  // engine takes a scheme of the program's own, else "http://<page_scheme>.localhost".
+  std::string page_scheme;
   std::vector<WindowConfig> windows;
   SecuritySettings security;
   bool tray_icon = false;

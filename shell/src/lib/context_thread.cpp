@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "fatal.hpp"
 #include "os_thread.hpp"
+#include "startup_failure.hpp"
 
 namespace shell {
 
 AppContext build_context_on_thread(const std::function<AppContext()>& builder, std::size_t stack_size) {
   std::optional<AppContext> result;
   std::string failure;
-  const std::optional<std::string> error = run_on_new_thread("app-context", stack_size, [&] {
+  const Status ran = run_on_new_thread("app-context", stack_size, [&] {
     try {
       result = builder();
     } catch (const std::exception& e) {
@@ -21,9 +21,10 @@ AppContext build_context_on_thread(const std::function<AppContext()>& builder, s
       failure = "unknown error";
     }
   });
-  if (error) fatal("unable to create thread with 8MiB stack: " + *error);
+  if (!ran) end_with_startup_failure(StartupFailure("unable to create thread with 8MiB stack: " + ran.failure().text));
   if (!result) {
-    fatal("thread 'app-context' failed: " + failure + "\nthe application context failed during its creation");
+    end_with_startup_failure(StartupFailure("thread 'app-context' failed: " + failure +
+                                            "\nthe application context failed during its creation"));
   }
   return std::move(*result);
 }

@@ -4,15 +4,15 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
-#include <string>
+
+#include "result.hpp"
 
 namespace shell {
 
 // Runs `body` on a new thread named `name` with `stack_size` bytes of stack
 // and waits until it ends. When the thread cannot be created, `body` does not
-// run and the operating system's error text is returned. `body` must not throw.
-std::optional<std::string> run_on_new_thread(const char* name, std::size_t stack_size,
-                                             const std::function<void()>& body);
+// run and the failure holds the operating system's error text. `body` must
+// not throw.
+Status run_on_new_thread(const char* name, std::size_t stack_size, const std::function<void()>& body);
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "result.hpp"
 #include "window_icon.hpp"
 
 namespace shell {
@@ -44,9 +45,11 @@ struct WindowState {
   std::optional<MonitorInfo> monitor;
 };
 
-// Finishes an asynchronous platform action: no value on success, else the
-// system's error text.
-using PlatformDone = std::function<void(std::optional<std::string> error)>;
+// Finishes an asynchronous platform action: success, or the system's failure.
+using PlatformDone = std::function<void(Status)>;
+
+// "window not found: <label>": no window of that label.
+inline Failure window_not_found(const std::string& label) { return not_found("window not found: " + label); }
 
 class Platform {
  public:
@@ -62,7 +65,9 @@ class Platform {
   virtual std::optional<MonitorInfo> primary_monitor() = 0;
   virtual std::optional<MonitorInfo> monitor_at(Point point) = 0;
   virtual Point cursor_position() = 0;
-  virtual bool toggle_maximize(const std::string& label) = 0;
+  // Maximizes the window or restores it (nothing to do for a window that
+  // cannot be resized); window_not_found without such a window.
+  virtual Status toggle_maximize(const std::string& label) = 0;
   // The web view's position in its window and its size, physical pixels.
   virtual std::optional<std::pair<Point, Extent>> webview_bounds(const std::string& label) = 0;
 
@@ -77,7 +82,7 @@ class Platform {
   // The user's folder of a kind ("data", "cache", "config", "home", "document", ...).
   virtual std::optional<std::string> user_directory(const std::string& kind) = 0;
   // Decodes an encoded image (PNG, JPEG, ...) to RGBA.
-  virtual std::optional<RgbaImage> decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) = 0;
+  virtual Result<RgbaImage> decode_image(const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 }  // namespace shell

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "result.hpp"
+
 namespace shell {
 
-// Fills `out` with `size` random bytes. Throws std::runtime_error when the
-// system cannot provide them.
-void fill_random(std::uint8_t* out, std::size_t size);
+// Fills `out` with `size` random bytes; fails when the system cannot provide
+// them ("random source failed: ...").
+Status fill_random(std::uint8_t* out, std::size_t size);
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 #include "run.hpp"
 
-#include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -8,19 +8,36 @@
 #include "commands/builtin_groups.hpp"
 #include "commands/greet.hpp"
 #include "context_thread.hpp"
-#include "fatal.hpp"
 #include "page_scripts.hpp"
 #include "profile_folder.hpp"
 
 namespace shell {
+namespace {
+
+// The texts of the run routine's failures, by the step that failed.
+constexpr const char* kRunningFailed = "error while running application: ";
+constexpr const char* kSetupFailed = "Failed to setup app: ";
+
+// Runs a step that answers a Result; its failure, or whatever it throws
+// (memory, a library's own exception), ends start-up with `prefix` and the text.
+template <class Step>
+auto run_step(const char* prefix, Step step) {
+  try {
+    auto result = step();
+    if (!result) throw StartupFailure(prefix + result.failure().text);
+    return result;
+  } catch (const StartupFailure&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw StartupFailure(prefix + std::string(e.what()));
+  }
+}
+
+}  // namespace
 
 AppBuilder make_app_builder() {
   AppBuilder builder;
-  try {
-    builder.call_key = draw_call_key();
-  } catch (const std::exception& e) {
-    throw StartupFailure(std::string("error while running application: ") + e.what());
-  }
+  builder.call_key = *run_step(kRunningFailed, draw_call_key);
   builder.plugins.push_back({"opener", /*intercept_link_clicks=*/true});
   builder.command_handler = &handle_app_command;
   return builder;
@@ -51,17 +68,19 @@ Application::Application(const AppBuilder& builder, const AppContext& context, W
     : parts_(std::make_unique<Parts>(builder, context)), host_(host) {
   bool with_opener = false;
   for (const PluginEntry& plugin : builder.plugins) with_opener = with_opener || plugin.name == "opener";
-  try {
-    host.start();
-    parts_->events = install_builtin_groups(parts_->bridge, context, host.platform(), with_opener);
-  } catch (const std::exception& e) {
-    throw StartupFailure(std::string("error while running application: ") + e.what());
-  }
+  static_cast<void>(run_step(kRunningFailed, [&] {
+    const Status started = host.start();
+    if (started) parts_->events = install_builtin_groups(parts_->bridge, context, host.platform(), with_opener);
+    return started;
+  }));
 
   const WindowConfig& window = context.config.windows.front();
-  setup_.window = &window;
+  setup_.label = window.label;
+  setup_.window = window_settings(window);
+  setup_.view = web_view_settings(window);
+  setup_.page = page_addresses(host.page_scheme(), context.config.page_scheme, window.page);
   setup_.icon = &context.window_icon;
-  const std::string origin = host.application_origin();
+  const std::string origin = setup_.page.origin;
   setup_.answer_page_request = [&context, origin](const PageRequest& request) {
     return answer_page_request(origin, request, context.bundle);
   };
@@ -83,17 +102,7 @@ Application::Application(const AppBuilder& builder, const AppContext& context, W
 Application::~Application() = default;
 
 int Application::run_event_loop() {
-  try {
-    return host_.run(setup_);
-  } catch (const std::exception& e) {
-    throw StartupFailure(std::string("Failed to setup app: ") + e.what());
-  }
-}
-
-int report_startup_failure(const StartupFailure& failure) {
-  std::fprintf(stderr, "%s\n", failure.what());
-  std::fflush(stderr);
-  return kFatalExitStatus;
+  return *run_step(kSetupFailed, [this] { return host_.run(setup_); });
 }
 
 int run(WebViewHost& host) {

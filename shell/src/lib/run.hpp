@@ -4,21 +4,15 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app_context.hpp"
 #include "bridge.hpp"
 #include "host.hpp"
+#include "startup_failure.hpp"
 
 namespace shell {
-
-// A fatal start-up failure: its text goes to stderr and the exit status is 101.
-class StartupFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // A plugin the builder registers: here only the link opener.
 struct PluginEntry {
@@ -34,7 +28,8 @@ struct AppBuilder {
 };
 
 // Steps 1 to 3: draws the call key, registers the link opener (link-click
-// interception on) and installs the application's command handler.
+// interception on) and installs the application's command handler. Throws
+// StartupFailure when the key cannot be drawn.
 AppBuilder make_app_builder();
 
 // Step 4: the application context, built on the context thread with the
@@ -44,7 +39,8 @@ AppContext build_context(const AppBuilder& builder, const WebViewHost& host);
 // Steps 5 and 6: the application on `host`, and its event loop.
 class Application {
  public:
-  // Opens the window system and installs the command groups.
+  // Opens the window system and installs the command groups; throws
+  // StartupFailure when the window system cannot be opened.
   Application(const AppBuilder& builder, const AppContext& context, WebViewHost& host);
   ~Application();
   Application(const Application&) = delete;
@@ -54,6 +50,7 @@ class Application {
   WindowSetup& window_setup() { return setup_; }
 
   // Runs the event loop; returns its exit status (0 after the window closed).
+  // Throws StartupFailure when the window or its web view cannot be made.
   int run_event_loop();
 
  private:
@@ -62,9 +59,6 @@ class Application {
   WindowSetup setup_;
   WebViewHost& host_;
 };
-
-// Writes the failure's text to stderr; returns 101.
-int report_startup_failure(const StartupFailure& failure);
 
 // The whole run on `host`. Returns the exit status: the event loop's (0 after
 // the window is closed) or 101 after a fatal start-up failure.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com_object.hpp"
+#include "lib/shell_events.hpp"
 #include "os/windows/wide_text.hpp"
 
 namespace shell::win {
@@ -51,11 +52,10 @@ class DropTarget final : public ComObject<IDropTarget> {
     answer(effect);
     if (!files_) return S_OK;
     files_ = false;
-    Json paths = Json::array();
-    for (const std::string& path : dropped_paths(data)) paths.push_back(path);
     POINT at{point.x, point.y};
     ScreenToClient(window_, &at);
-    if (report_) report_("shell://drag-drop", {{"paths", paths}, {"position", {{"x", at.x}, {"y", at.y}}}});
+    const ShellEvent drop = file_drop_event(dropped_paths(data), {at.x, at.y});
+    if (report_) report_(drop.name, drop.payload);
     return S_OK;
   }
 

@@ -14,8 +14,9 @@ namespace shell::win {
 
 using DropReport = std::function<void(const std::string& event, const Json& payload)>;
 
-// A drop target for `window` (positions are given in its client area,
-// physical pixels); returned with a reference count of one.
+// A drop target for `window` that reports each drop of files as the core's
+// file_drop_event (positions in its client area, physical pixels); returned
+// with a reference count of one.
 IDropTarget* make_drop_target(HWND window, DropReport report);
 
 }  // namespace shell::win

@@ -6,17 +6,10 @@
 
 #include <string>
 
+#include "os/windows/wide_text.hpp"
+
 namespace shell::win {
 namespace {
-
-std::wstring dialog_content() {
-  const std::wstring address = kRuntimeDownloadAddress;
-  return L"Could not find the WebView2 Runtime.\n\n"
-         L"Make sure it is installed or download it from <a href=\"" +
-         address + L"\">" + address +
-         L"</a>\n\n"
-         L"You may have it installed on another user account, but it is not available for this one.\n";
-}
 
 HRESULT CALLBACK on_dialog_event(HWND, UINT notification, WPARAM, LPARAM lparam, LONG_PTR) {
   if (notification == TDN_HYPERLINK_CLICKED) {
@@ -28,14 +21,15 @@ HRESULT CALLBACK on_dialog_event(HWND, UINT notification, WPARAM, LPARAM lparam,
 
 }  // namespace
 
-void show_runtime_missing_dialog() {
-  const std::wstring content = dialog_content();
+void show_runtime_missing_dialog(const MissingEngineDialog& dialog) {
+  const std::wstring title = to_wide(dialog.title);
+  const std::wstring content = to_wide(dialog.text);  // its link as the task dialog takes one
   TASKDIALOGCONFIG config = {};
   config.cbSize = sizeof config;
   config.hwndParent = nullptr;
   config.dwFlags = TDF_ENABLE_HYPERLINKS | TDF_ALLOW_DIALOG_CANCELLATION;
   config.dwCommonButtons = TDCBF_OK_BUTTON;
-  config.pszWindowTitle = L"Error";
+  config.pszWindowTitle = title.c_str();
   config.pszMainIcon = TD_ERROR_ICON;
   config.pszContent = content.c_str();
   config.pfCallback = &on_dialog_event;

@@ -21,11 +21,10 @@
 namespace shell::win {
 namespace {
 
-constexpr const char* kOrigin = "http://solmerand.localhost";
-// Every request under the application origin, of every resource kind.
-constexpr const wchar_t* kPageFilter = L"http://solmerand.localhost/*";
+using Done = std::function<void(Result<std::unique_ptr<WebViewPane>>)>;
 
-using Done = std::function<void(std::unique_ptr<WebViewPane> pane, HRESULT error)>;
+// The engine's failure as the core reads it.
+Failure engine_failure(HRESULT error) { return system_failure(system_error_text(static_cast<unsigned long>(error))); }
 
 // What outlives the pane for replies still on their way: the web view, until
 // the pane closes.
@@ -42,12 +41,11 @@ std::wstring take_string(LPWSTR text) {
 class Pane final : public WebViewPane {
  public:
   Pane(HWND parent, ComRef<wv2::ICoreWebView2Controller> controller, ComRef<wv2::ICoreWebView2Environment> environment,
-       const WindowSetup& setup, std::string label)
+       const WindowSetup& setup)
       : parent_(parent),
         controller_(std::move(controller)),
         environment_(std::move(environment)),
         setup_(setup),
-        label_(std::move(label)),
         replies_(std::make_shared<ReplyTarget>()) {}
 
   ~Pane() override { close(); }
@@ -66,7 +64,9 @@ class Pane final : public WebViewPane {
     set_bounds(client);
     controller_->put_IsVisible(TRUE);
 
-    result = webview_->AddWebResourceRequestedFilter(kPageFilter, wv2::kWebResourceContextAll);
+    // Every request under the application origin, of every resource kind.
+    result = webview_->AddWebResourceRequestedFilter(to_wide(setup_.page.request_filter).c_str(),
+                                                     wv2::kWebResourceContextAll);
     if (FAILED(result)) return result;
     result = webview_->add_WebResourceRequested(
         ComRef<wv2::ICoreWebView2WebResourceRequestedEventHandler>(
@@ -117,33 +117,37 @@ class Pane final : public WebViewPane {
   }
 
  private:
+  // The web view settings as the core gives them. Browser shortcut keys stay
+  // at the engine's default.
   void apply_settings() {
-    const WindowConfig& config = *setup_.window;
+    const WebViewSettings& wanted = setup_.view;
     ComRef<wv2::ICoreWebView2Settings> settings;
     if (FAILED(webview_->get_Settings(settings.put())) || !settings) return;
-    settings->put_IsStatusBarEnabled(FALSE);
-    settings->put_AreDevToolsEnabled(FALSE);
-    settings->put_AreDefaultContextMenusEnabled(TRUE);
-    settings->put_IsZoomControlEnabled(config.zoom_hotkeys ? TRUE : FALSE);
-    settings->put_IsScriptEnabled(config.page_scripts ? TRUE : FALSE);
+    settings->put_IsStatusBarEnabled(wanted.status_bar);
+    settings->put_AreDevToolsEnabled(wanted.developer_tools);
+    settings->put_AreDefaultContextMenusEnabled(wanted.context_menu);
+    settings->put_IsZoomControlEnabled(wanted.zoom);
+    settings->put_IsScriptEnabled(wanted.scripts);
     settings->put_IsWebMessageEnabled(TRUE);  // the bridge's channel
-    // The later settings, where the runtime offers them; browser shortcut
-    // keys stay at the engine's default.
+    // The later settings, where the runtime offers them.
     ComRef<wv2::ICoreWebView2Settings5> settings5;
-    if (settings.query(wv2::IID_ICoreWebView2Settings5, settings5)) settings5->put_IsPinchZoomEnabled(FALSE);
+    if (settings.query(wv2::IID_ICoreWebView2Settings5, settings5))
+      settings5->put_IsPinchZoomEnabled(wanted.pinch_zoom);
     ComRef<wv2::ICoreWebView2Settings6> settings6;
-    if (settings.query(wv2::IID_ICoreWebView2Settings6, settings6)) settings6->put_IsSwipeNavigationEnabled(FALSE);
+    if (settings.query(wv2::IID_ICoreWebView2Settings6, settings6))
+      settings6->put_IsSwipeNavigationEnabled(wanted.swipe_navigation);
     ComRef<wv2::ICoreWebView2Settings9> settings9;
     if (settings.query(wv2::IID_ICoreWebView2Settings9, settings9))
-      settings9->put_IsNonClientRegionSupportEnabled(TRUE);
+      settings9->put_IsNonClientRegionSupportEnabled(wanted.app_regions);
   }
 
-  // The engine takes no external drop; the host's drop target stands on the
-  // window and on the engine's own windows in place of the engine's.
+  // Where the engine takes no external drop, the host's drop target stands
+  // on the window and on the engine's own windows in place of the engine's.
   void take_drops() {
     ComRef<wv2::ICoreWebView2Controller4> controller4;
-    if (controller_.query(wv2::IID_ICoreWebView2Controller4, controller4)) controller4->put_AllowExternalDrop(FALSE);
-    if (!setup_.window->file_drop_handling) return;
+    if (controller_.query(wv2::IID_ICoreWebView2Controller4, controller4))
+      controller4->put_AllowExternalDrop(setup_.view.engine_takes_drops);
+    if (!setup_.view.host_takes_file_drops) return;
     ComRef<IDropTarget> target(make_drop_target(parent_, setup_.report_event));
     std::vector<HWND> windows = {parent_};
     EnumChildWindows(
@@ -190,7 +194,7 @@ class Pane final : public WebViewPane {
     LPWSTR text = nullptr;
     const std::string message = SUCCEEDED(args->TryGetWebMessageAsString(&text)) ? to_utf8(take_string(text)) : "";
     MessageSource source;
-    source.window_label = label_;
+    source.window_label = setup_.label;
     LPWSTR address = nullptr;
     if (SUCCEEDED(webview_->get_Source(&address))) source.view_address = to_utf8(take_string(address));
     std::weak_ptr<ReplyTarget> target = replies_;
@@ -204,11 +208,7 @@ class Pane final : public WebViewPane {
   HRESULT add_scripts_then_navigate() {
     const std::size_t count = setup_.document_scripts.size();
     auto added = std::make_shared<std::size_t>(0);
-    auto navigate = [this] {
-      const std::string& page = setup_.window->page;
-      const std::string address = std::string(kOrigin) + "/" + (page == "index.html" ? std::string() : page);
-      webview_->Navigate(to_wide(address).c_str());
-    };
+    auto navigate = [this] { webview_->Navigate(to_wide(setup_.page.start_address).c_str()); };
     if (count == 0) {
       navigate();
       return S_OK;
@@ -235,7 +235,6 @@ class Pane final : public WebViewPane {
   ComRef<wv2::ICoreWebView2Environment> environment_;
   ComRef<wv2::ICoreWebView2> webview_;
   const WindowSetup& setup_;
-  std::string label_;
   std::shared_ptr<ReplyTarget> replies_;
   wv2::EventRegistrationToken request_token_{};
   wv2::EventRegistrationToken message_token_{};
@@ -244,9 +243,9 @@ class Pane final : public WebViewPane {
 
 // The environment's completion: a controller in `parent`, then the pane.
 HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HWND parent, const WindowSetup& setup,
-                       const std::string& label, const Done& done) {
+                       const Done& done) {
   if (FAILED(error) || !created) {
-    done(nullptr, FAILED(error) ? error : E_UNEXPECTED);
+    done(engine_failure(FAILED(error) ? error : E_UNEXPECTED));
     return S_OK;
   }
   created->AddRef();
@@ -255,42 +254,42 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
                       wv2::ICoreWebView2Controller*>(
           wv2::IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-          [environment, parent, &setup, label, done](HRESULT failure, wv2::ICoreWebView2Controller* controller) {
+          [environment, parent, &setup, done](HRESULT failure, wv2::ICoreWebView2Controller* controller) {
             if (FAILED(failure) || !controller) {
-              done(nullptr, FAILED(failure) ? failure : E_UNEXPECTED);
+              done(engine_failure(FAILED(failure) ? failure : E_UNEXPECTED));
               return S_OK;
             }
             controller->AddRef();
             auto pane = std::make_unique<Pane>(parent, ComRef<wv2::ICoreWebView2Controller>(controller),
-                                               std::move(*environment), setup, label);
+                                               std::move(*environment), setup);
             const HRESULT started = pane->start();
             if (FAILED(started)) {
               pane->close();
-              done(nullptr, started);
+              done(engine_failure(started));
             } else {
-              done(std::move(pane), S_OK);
+              done(std::unique_ptr<WebViewPane>(std::move(pane)));
             }
             return S_OK;
           }));
   const HRESULT result = created->CreateCoreWebView2Controller(parent, handler.get());
-  if (FAILED(result)) done(nullptr, result);
+  if (FAILED(result)) done(engine_failure(result));
   return S_OK;
 }
 
 }  // namespace
 
 void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
-                         const WindowSetup& setup, const std::string& window_label, Done done) {
+                         const WindowSetup& setup, Done done) {
   // The runtime's client DLL, its own dependencies resolved from its folder.
   HMODULE client = LoadLibraryExW(runtime.client_dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!client) {
-    done(nullptr, HRESULT_FROM_WIN32(GetLastError()));
+    done(engine_failure(HRESULT_FROM_WIN32(GetLastError())));
     return;
   }
   const OptionalFunction<wv2::CreateWebViewEnvironmentWithOptionsInternalFn> create(client,
                                                                                     wv2::kCreateEnvironmentEntry);
   if (!create) {
-    done(nullptr, HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND));
+    done(engine_failure(HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND)));
     return;
   }
 
@@ -299,16 +298,14 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
                       wv2::ICoreWebView2Environment*>(
           wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-          [parent, &setup, window_label, done](HRESULT error, wv2::ICoreWebView2Environment* environment) {
-            return on_environment(error, environment, parent, setup, window_label, done);
+          [parent, &setup, done](HRESULT error, wv2::ICoreWebView2Environment* environment) {
+            return on_environment(error, environment, parent, setup, done);
           }));
   const HRESULT result =
       create(/*check_running_instance=*/true, /*runtime_type: installed=*/0,
              profile_folder.empty() ? nullptr : profile_folder.c_str(), options.get(), handler.get());
-  if (FAILED(result)) done(nullptr, result);
+  if (FAILED(result)) done(engine_failure(result));
 }
-
-std::string webview2_application_origin() { return kOrigin; }
 
 std::string webview2_bridge_post_function() {
   // Replies come back as web messages posted by the host.

@@ -26,16 +26,12 @@ class WebViewPane {
 };
 
 // Creates the view in `parent` asynchronously, on the UI thread; `done` gets
-// the pane, or null and the engine's error. The thread has OLE initialised
-// (a single-threaded apartment: the engine's objects and the drop target).
+// the pane, or the engine's failure. The thread has OLE initialised (a
+// single-threaded apartment: the engine's objects and the drop target).
 // `profile_folder` is the user data folder as the loader's rules leave it
 // (empty for the engine's default).
 void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
-                         const WindowSetup& setup, const std::string& window_label,
-                         std::function<void(std::unique_ptr<WebViewPane> pane, HRESULT error)> done);
-
-// The application origin the pane serves the page under.
-std::string webview2_application_origin();
+                         const WindowSetup& setup, std::function<void(Result<std::unique_ptr<WebViewPane>>)> done);
 
 // The backend's part of the bridge script for WebView2's web messages.
 std::string webview2_bridge_post_function();

@@ -4,11 +4,15 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dpi.hpp"
 #include "lib/host.hpp"
+#include "lib/missing_engine.hpp"
+#include "native_window.hpp"
 #include "os/windows/wide_text.hpp"
 #include "runtime_missing_dialog.hpp"
 #include "webview2_runtime.hpp"
@@ -19,28 +23,18 @@ namespace shell::win {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"solmerand.window";
-constexpr WORD kIconGroup = 32512;  // the executable's icon group
-
-HICON load_icon(int size) {
-  return static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconGroup), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-}
 
 class WinWebViewHost final : public WebViewHost {
  public:
-  ~WinWebViewHost() override {
-    if (big_icon_) DestroyIcon(big_icon_);
-    if (small_icon_) DestroyIcon(small_icon_);
-  }
-
-  std::string application_origin() const override { return webview2_application_origin(); }
+  PageScheme page_scheme() const override { return PageScheme::kHttpHost; }
   std::string bridge_post_function() const override { return webview2_bridge_post_function(); }
 
-  void start() override {
+  Status start() override {
     become_dpi_aware();
     // The engine's objects and the drop target live in a single-threaded apartment.
     const HRESULT ole = OleInitialize(nullptr);
-    if (FAILED(ole)) throw HostError("failed to initialise COM: " + system_error_text(static_cast<unsigned long>(ole)));
+    if (FAILED(ole))
+      return system_failure("failed to initialise COM: " + system_error_text(static_cast<unsigned long>(ole)));
     platform_.start();
     WNDCLASSEXW window_class = {};
     window_class.cbSize = sizeof window_class;
@@ -51,20 +45,21 @@ class WinWebViewHost final : public WebViewHost {
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     window_class.lpszClassName = kWindowClass;
     if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-      throw HostError("failed to register the window class: " + system_error_text(GetLastError()));
+      return system_failure("failed to register the window class: " + system_error_text(GetLastError()));
+    return {};
   }
 
-  int run(const WindowSetup& setup) override {
+  Result<int> run(const WindowSetup& setup) override {
     setup_ = &setup;
     // The window is made at the loop's first event, as the event loop's ready step.
     platform_.queue_on_ui_thread([this] {
+      Status made;
       try {
-        create_window();
-      } catch (const std::exception& e) {
-        failure_ = e.what();
-        if (window_) DestroyWindow(window_);
-        else PostQuitMessage(0);
+        made = create_window();
+      } catch (const std::exception& e) {  // memory: nothing may leave the message loop's dispatch
+        made = system_failure(e.what());
       }
+      if (!made) fail(made.failure());
     });
     MSG message;
     int status = 0;
@@ -74,12 +69,12 @@ class WinWebViewHost final : public WebViewHost {
         status = static_cast<int>(message.wParam);
         break;
       }
-      if (got == -1) throw HostError("the event loop failed: " + system_error_text(GetLastError()));
+      if (got == -1) return system_failure("the event loop failed: " + system_error_text(GetLastError()));
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
     platform_.detach();
-    if (!failure_.empty()) throw HostError(failure_);
+    if (failure_) return *failure_;
     return status;
   }
 
@@ -114,79 +109,48 @@ class WinWebViewHost final : public WebViewHost {
     return DefWindowProcW(window, message, wparam, lparam);
   }
 
-  void create_window() {
-    const WindowConfig& config = *setup_->window;
+  // The window, shown, then its web view, which the engine makes later.
+  Status create_window() {
     const std::optional<WebView2Runtime> runtime = find_webview2_runtime();
     if (!runtime) {
-      show_runtime_missing_dialog();
-      throw HostError(kEngineMissing);
+      show_runtime_missing_dialog(missing_engine_dialog(kWebView2Download));
+      return engine_missing();
     }
+    Result<HWND> made = create_native_window(kWindowClass, setup_->window, this);
+    if (!made) return made.failure();
+    window_ = *made;
+    icons_.set_on(window_);
+    platform_.attach(setup_->label, window_);
+    show_native_window(window_, setup_->window);
+    start_pane(*runtime);
+    return {};
+  }
 
-    DWORD style = WS_OVERLAPPEDWINDOW;
-    if (!config.decorations) style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
-    if (!config.resizable) style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
-    if (!config.maximizable) style &= ~static_cast<DWORD>(WS_MAXIMIZEBOX);
-    if (!config.minimizable) style &= ~static_cast<DWORD>(WS_MINIMIZEBOX);
-    DWORD ex_style = 0;
-    if (config.always_on_top) ex_style |= WS_EX_TOPMOST;
-    if (config.skip_taskbar) ex_style |= WS_EX_TOOLWINDOW;
-
-    // Placed by the system; sized once the window knows its monitor's scale.
-    window_ =
-        CreateWindowExW(ex_style, kWindowClass, to_wide(config.title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    if (!window_) throw HostError("failed to create the window: " + system_error_text(GetLastError()));
-    if (!config.closable) EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
-
-    const SIZE size = outer_size_for_client(window_, config.width, config.height);
-    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
-    int x = 0, y = 0;
-    if (config.centered) {
-      MONITORINFO monitor = {};
-      monitor.cbSize = sizeof monitor;
-      GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
-      x = monitor.rcWork.left + ((monitor.rcWork.right - monitor.rcWork.left) - size.cx) / 2;
-      y = monitor.rcWork.top + ((monitor.rcWork.bottom - monitor.rcWork.top) - size.cy) / 2;
-      flags &= ~static_cast<UINT>(SWP_NOMOVE);
-    }
-    SetWindowPos(window_, nullptr, x, y, size.cx, size.cy, flags);
-
-    // The icon of the executable's icon group, at the sizes the system asks for.
-    big_icon_ = load_icon(GetSystemMetrics(SM_CXICON));
-    small_icon_ = load_icon(GetSystemMetrics(SM_CXSMICON));
-    if (big_icon_) SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-    if (small_icon_) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
-
-    platform_.attach(config.label, window_);
-    if (config.visible) {
-      ShowWindow(window_, config.fullscreen || config.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-      UpdateWindow(window_);
-      if (config.focus) SetForegroundWindow(window_);
-    }
-
+  void start_pane(const WebView2Runtime& runtime) {
     // The loader lets WEBVIEW2_USER_DATA_FOLDER (or its policy) replace the
     // folder the program passes; it does so here too.
     std::wstring profile = webview2_user_data_folder_override().value_or(to_wide(setup_->profile_folder));
     if (!profile.empty()) CreateDirectoryW(profile.c_str(), nullptr);
 
     HWND window = window_;
-    create_webview_pane(window_, *runtime, profile, *setup_, config.label,
-                        [this, window](std::unique_ptr<WebViewPane> pane, HRESULT error) {
-                          if (window_ != window) {
-                            // The window was closed while the engine started.
-                            if (pane) pane->close();
-                            return;
-                          }
-                          if (!pane) {
-                            failure_ = "failed to create the web view: " +
-                                       system_error_text(static_cast<unsigned long>(error));
-                            DestroyWindow(window_);
-                            return;
-                          }
-                          pane_ = std::move(pane);
-                          platform_.attach_pane(pane_.get());
-                          fit_pane();
-                        });
+    create_webview_pane(window_, runtime, profile, *setup_, [this, window](Result<std::unique_ptr<WebViewPane>> pane) {
+      if (window_ != window) {
+        // The window was closed while the engine started.
+        if (pane) (*pane)->close();
+        return;
+      }
+      if (!pane) return fail(system_failure("failed to create the web view: " + pane.failure().text));
+      pane_ = std::move(*pane);
+      platform_.attach_pane(pane_.get());
+      fit_pane();
+    });
+  }
+
+  // Ends the loop with `failure`: the window goes, or the loop stops at once without one.
+  void fail(Failure failure) {
+    failure_ = std::move(failure);
+    if (window_) DestroyWindow(window_);
+    else PostQuitMessage(0);
   }
 
   // The web view fills the client area and follows its size.
@@ -210,10 +174,9 @@ class WinWebViewHost final : public WebViewHost {
   const WindowSetup* setup_ = nullptr;
   WinPlatform platform_;
   HWND window_ = nullptr;
+  WindowIcons icons_;
   std::unique_ptr<WebViewPane> pane_;
-  HICON big_icon_ = nullptr;
-  HICON small_icon_ = nullptr;
-  std::string failure_;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace

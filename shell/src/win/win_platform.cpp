@@ -69,34 +69,34 @@ std::wstring parent_folder(const std::wstring& path) {
 }
 
 // Opens `folder` in the file manager with `items` (full paths) selected.
-std::optional<std::string> show_in_folder(const std::wstring& folder, const std::vector<std::wstring>& items) {
+Status show_in_folder(const std::wstring& folder, const std::vector<std::wstring>& items) {
   PIDLIST_ABSOLUTE folder_id = ILCreateFromPathW(folder.c_str());
-  if (!folder_id) return "cannot find the folder " + to_utf8(folder);
+  if (!folder_id) return not_found("cannot find the folder " + to_utf8(folder));
   std::vector<PIDLIST_ABSOLUTE> item_ids;
-  std::optional<std::string> error;
+  Status shown;
   for (const std::wstring& item : items) {
     PIDLIST_ABSOLUTE id = ILCreateFromPathW(item.c_str());
     if (!id) {
-      error = "cannot find " + to_utf8(item);
+      shown = not_found("cannot find " + to_utf8(item));
       break;
     }
     item_ids.push_back(id);
   }
-  if (!error) {
+  if (shown) {
     std::vector<PCUITEMID_CHILD> children;
     for (PIDLIST_ABSOLUTE id : item_ids) children.push_back(ILFindLastID(id));
     const HRESULT result =
         SHOpenFolderAndSelectItems(folder_id, static_cast<UINT>(children.size()), children.data(), 0);
-    if (FAILED(result)) error = system_error_text(static_cast<unsigned long>(result));
+    if (FAILED(result)) shown = system_failure(system_error_text(static_cast<unsigned long>(result)));
   }
   for (PIDLIST_ABSOLUTE id : item_ids) ILFree(id);
   ILFree(folder_id);
-  return error;
+  return shown;
 }
 
 }  // namespace
 
-std::optional<std::string> shell_open(const std::wstring& target) {
+Status shell_open(const std::wstring& target) {
   ComScope com;
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof info;
@@ -104,8 +104,8 @@ std::optional<std::string> shell_open(const std::wstring& target) {
   info.lpVerb = nullptr;  // the default verb
   info.lpFile = target.c_str();
   info.nShow = SW_SHOWNORMAL;
-  if (ShellExecuteExW(&info)) return std::nullopt;
-  return system_error_text(GetLastError());
+  if (ShellExecuteExW(&info)) return {};
+  return system_failure(system_error_text(GetLastError()));
 }
 
 WinPlatform::WinPlatform() : ui_thread_(GetCurrentThreadId()) {}
@@ -239,11 +239,11 @@ Point WinPlatform::cursor_position() {
   return {point.x, point.y};
 }
 
-bool WinPlatform::toggle_maximize(const std::string& label) {
-  if (!window_ || label != label_) return false;
-  if (!(GetWindowLongPtrW(window_, GWL_STYLE) & WS_MAXIMIZEBOX)) return true;
+Status WinPlatform::toggle_maximize(const std::string& label) {
+  if (!window_ || label != label_) return window_not_found(label);
+  if (!(GetWindowLongPtrW(window_, GWL_STYLE) & WS_MAXIMIZEBOX)) return {};
   ShowWindow(window_, IsZoomed(window_) ? SW_RESTORE : SW_MAXIMIZE);
-  return true;
+  return {};
 }
 
 std::optional<std::pair<Point, Extent>> WinPlatform::webview_bounds(const std::string& label) {
@@ -263,8 +263,8 @@ void WinPlatform::run_script(const std::string& window_label, const std::string&
 void WinPlatform::open_url(const std::string& url, PlatformDone done) {
   // Off the UI thread: the shell may take its time to start the handler.
   std::thread([this, target = to_wide(url), done = std::move(done)]() mutable {
-    std::optional<std::string> error = shell_open(target);
-    run_on_ui_thread([done = std::move(done), error] { done(error); });
+    Status opened = shell_open(target);
+    run_on_ui_thread([done = std::move(done), opened] { done(opened); });
   }).detach();
 }
 
@@ -279,14 +279,13 @@ void WinPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDo
   }
   std::thread([this, by_folder = std::move(by_folder), done = std::move(done)]() mutable {
     ComScope com;
-    std::optional<std::string> error;
+    Status revealed;  // the first failure, if any
     for (const auto& [folder, items] : by_folder) {
-      std::optional<std::string> failed =
-          folder.empty() ? std::optional<std::string>("cannot find the folder of " + to_utf8(items.front()))
-                         : show_in_folder(folder, items);
-      if (failed && !error) error = failed;
+      const Status shown = folder.empty() ? not_found("cannot find the folder of " + to_utf8(items.front()))
+                                          : show_in_folder(folder, items);
+      if (!shown && revealed) revealed = shown;
     }
-    run_on_ui_thread([done = std::move(done), error] { done(error); });
+    run_on_ui_thread([done = std::move(done), revealed] { done(revealed); });
   }).detach();
 }
 
@@ -320,11 +319,10 @@ std::optional<std::string> WinPlatform::user_directory(const std::string& kind) 
   return to_utf8(*folder);
 }
 
-std::optional<RgbaImage> WinPlatform::decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) {
+Result<RgbaImage> WinPlatform::decode_image(const std::vector<std::uint8_t>& bytes) {
   ComScope com;
-  auto fail = [error](const char* what, HRESULT result) -> std::optional<RgbaImage> {
-    *error = std::string(what) + ": " + system_error_text(static_cast<unsigned long>(result));
-    return std::nullopt;
+  auto fail = [](const char* what, HRESULT result) {
+    return invalid_argument(std::string(what) + ": " + system_error_text(static_cast<unsigned long>(result)));
   };
   ComRef<IWICImagingFactory> factory;
   HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,

@@ -39,13 +39,13 @@ class WinPlatform final : public Platform {
   std::optional<MonitorInfo> primary_monitor() override;
   std::optional<MonitorInfo> monitor_at(Point point) override;
   Point cursor_position() override;
-  bool toggle_maximize(const std::string& label) override;
+  Status toggle_maximize(const std::string& label) override;
   std::optional<std::pair<Point, Extent>> webview_bounds(const std::string& label) override;
   void run_script(const std::string& window_label, const std::string& script) override;
   void open_url(const std::string& url, PlatformDone done) override;
   void reveal_items(const std::vector<std::string>& paths, PlatformDone done) override;
   std::optional<std::string> user_directory(const std::string& kind) override;
-  std::optional<RgbaImage> decode_image(const std::vector<std::uint8_t>& bytes, std::string* error) override;
+  Result<RgbaImage> decode_image(const std::vector<std::uint8_t>& bytes) override;
 
  private:
   static LRESULT CALLBACK dispatch_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -62,7 +62,7 @@ class WinPlatform final : public Platform {
 };
 
 // Hands `target` (a URL or a path) to the shell's default verb in a normal
-// window; the system's error text on failure. Blocks: call it off the UI thread.
-std::optional<std::string> shell_open(const std::wstring& target);
+// window; the system's failure, if any. Blocks: call it off the UI thread.
+Status shell_open(const std::wstring& target);
 
 }  // namespace shell::win

@@ -26,7 +26,7 @@ struct Answer {
 
 class BridgeTest : public ::testing::Test {
  protected:
-  BridgeTest() : key_(draw_call_key()), bridge_(key_, permissions_, handle_app_command) {
+  BridgeTest() : key_(draw_call_key().value()), bridge_(key_, permissions_, handle_app_command) {
     bridge_.add_group("window", window_);
   }
 

@@ -73,7 +73,7 @@ class WindowGroup final : public CommandGroup {
 
 class PageChannelTest : public ::testing::Test {
  protected:
-  PageChannelTest() : key_(draw_call_key()), bridge_(key_, permissions_, handle_app_command) {}
+  PageChannelTest() : key_(draw_call_key().value()), bridge_(key_, permissions_, handle_app_command) {}
 
   std::string message(const Json& id, const std::string& command, const Json& args, const std::string& origin = kOrigin,
                       std::optional<std::string> key = std::nullopt) {

@@ -22,8 +22,8 @@ class OpenerGroup final : public CommandGroup {
       const std::string text = url.get<std::string>();
       if (!url_in_scope(scope_, text, program.has_value()))
         return reply.reject("Not allowed to open url " + text + (program ? " with " + *program : ""));
-      platform_.open_url(text, [reply](std::optional<std::string> error) {
-        if (error) reply.reject(*error);
+      platform_.open_url(text, [reply](const Status& opened) {
+        if (!opened) reply.reject(opened.failure().text);
         else reply.resolve(nullptr);
       });
       return;
@@ -41,8 +41,8 @@ class OpenerGroup final : public CommandGroup {
         throw std::invalid_argument("invalid paths, expected a path or a list of paths");
       }
       if (paths.empty()) return reply.reject("no path given");
-      platform_.reveal_items(paths, [reply](std::optional<std::string> error) {
-        if (error) reply.reject(*error);
+      platform_.reveal_items(paths, [reply](const Status& opened) {
+        if (!opened) reply.reject(opened.failure().text);
         else reply.resolve(nullptr);
       });
       return;

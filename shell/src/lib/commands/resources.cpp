@@ -109,9 +109,8 @@ class ImageGroup final : public CommandGroup {
         if (!file) return reply.reject("failed to read image file " + path.get<std::string>());
         encoded.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
       }
-      std::string error;
-      std::optional<RgbaImage> image = platform_.decode_image(encoded, &error);
-      if (!image) return reply.reject("failed to decode image: " + error);
+      Result<RgbaImage> image = platform_.decode_image(encoded);
+      if (!image) return reply.reject("failed to decode image: " + image.failure().text);
       return reply.resolve(table_->add(std::move(*image)));
     }
     if (command == "rgba")

@@ -48,7 +48,7 @@ class WindowGroup final : public CommandGroup {
 
     const std::string label = target_label(call, args);
     if (command == "internal_toggle_maximize") {
-      if (!platform_.toggle_maximize(label)) return reply.reject("window not found: " + label);
+      if (Status toggled = platform_.toggle_maximize(label); !toggled) return reply.reject(toggled.failure().text);
       return reply.resolve(nullptr);
     }
     std::optional<WindowState> state = platform_.window_state(label);

@@ -22,8 +22,7 @@ void* thread_main(void* arg) {
 
 }  // namespace
 
-std::optional<std::string> run_on_new_thread(const char* name, std::size_t stack_size,
-                                             const std::function<void()>& body) {
+Status run_on_new_thread(const char* name, std::size_t stack_size, const std::function<void()>& body) {
   Start start{name, &body};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -31,9 +30,9 @@ std::optional<std::string> run_on_new_thread(const char* name, std::size_t stack
   pthread_t thread;
   if (err == 0) err = pthread_create(&thread, &attr, &thread_main, &start);
   pthread_attr_destroy(&attr);
-  if (err != 0) return std::string(std::strerror(err));
+  if (err != 0) return system_failure(std::strerror(err));
   pthread_join(thread, nullptr);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace shell

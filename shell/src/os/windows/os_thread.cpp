@@ -31,14 +31,13 @@ DWORD WINAPI thread_main(LPVOID arg) {
 
 }  // namespace
 
-std::optional<std::string> run_on_new_thread(const char* name, std::size_t stack_size,
-                                             const std::function<void()>& body) {
+Status run_on_new_thread(const char* name, std::size_t stack_size, const std::function<void()>& body) {
   Start start{name, &body};
   HANDLE thread = CreateThread(nullptr, stack_size, &thread_main, &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (!thread) return win::system_error_text(GetLastError());
+  if (!thread) return system_failure(win::system_error_text(GetLastError()));
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace shell

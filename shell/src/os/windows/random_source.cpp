@@ -6,28 +6,28 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "optional_function.hpp"
 
 namespace shell {
 
-void fill_random(std::uint8_t* out, std::size_t size) {
+Status fill_random(std::uint8_t* out, std::size_t size) {
   static const win::OptionalFunction<BOOL(WINAPI*)(PBYTE data, SIZE_T size)> process_prng(L"bcryptprimitives.dll",
                                                                                           "ProcessPrng");
   if (process_prng) {
     // Documented never to fail; it returns TRUE always.
-    if (!process_prng(out, size)) throw std::runtime_error("random source failed: ProcessPrng");
-    return;
+    if (!process_prng(out, size)) return system_failure("random source failed: ProcessPrng");
+    return {};
   }
   while (size > 0) {
     const ULONG chunk = size > 0x10000000u ? 0x10000000u : static_cast<ULONG>(size);
     const NTSTATUS status = BCryptGenRandom(nullptr, out, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-    if (status < 0) throw std::runtime_error("random source failed: BCryptGenRandom status " + std::to_string(status));
+    if (status < 0) return system_failure("random source failed: BCryptGenRandom status " + std::to_string(status));
     out += chunk;
     size -= chunk;
   }
+  return {};
 }
 
 }  // namespace shell
