@@ -15,6 +15,18 @@
 // each line already shown, since part of its cost is the engine's own and
 // grows with them. The figures behind these choices: bench/README.md, "How
 // the chat is filled".
+//
+// A fill may also start around one line (`showAround`): the first screen
+// holds the lines just before and after it, scrolled so that the line stands
+// where it is asked to (in the middle, or at a given height), and the slices
+// then add lines below and above. Lines put in above would push what the
+// reader sees down (WebKitGTK has no scroll anchoring, and Chromium's is
+// switched off meanwhile so that both engines behave alike): after each such
+// slice the region is scrolled back by what was added, so that the line the
+// reader looks at stays where it was on screen.
+//
+// The renderer knows which record each line shows when the lines' source
+// says so (`records`), for the views that point at a line.
 var ChatRenderer = (function () {
     'use strict';
 
@@ -26,6 +38,7 @@ var ChatRenderer = (function () {
     var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (ChatSkip)
     var FILL_MS_PER_LINE = 0.013;
     var FILL_FALLBACK_MS = 250;   // the first slice comes this late at most, frames or not
+    var AROUND_BEFORE_LINES = 15; // lines above the line a fill starts around, in its first screen
     var STALE_BATCH = 300;        // stale lines taken out between two looks at the clock; fewer are not timed
 
     // Settings a test may change: the cost of taking out a line (us) above
@@ -66,45 +79,117 @@ var ChatRenderer = (function () {
 
     // A renderer for one scroll region. `bar` is its SimpleBar instance;
     // `skip` a ChatSkip of its lines, or null; `onBusyChange` is called
-    // whenever a fill starts or ends.
-    function create(bar, skip, onBusyChange) {
-        var fill = null; // the fill in progress
+    // whenever a fill starts or ends. `options.lineClass` is the class of the
+    // line wrappers (default "chat_message").
+    function create(bar, skip, onBusyChange, options) {
+        var line_class = options && options.lineClass ? options.lineClass : 'chat_message';
+        var fill = null;   // the fill in progress
+        var lines = null;  // the lines of the last call: { content, head (records above the first, nearest first), tail, stale }
+        var filled = [];   // callbacks waiting for the end of the fill in progress
+        var shifted = [];  // listeners told when lines have gone in above the others
 
-        // Shows the lines that take(count) hands out: { markups, plain, done },
-        // each markup the inner markup of one line's wrapper div; `plain`
-        // tells that every markup holds no markup in its texts but entities
-        // and "<br>", so that several lines may be read in one piece.
+        // Shows the lines that take(count) hands out: { markups, plain, done,
+        // records, classes }, each markup the inner markup of one line's
+        // wrapper div; `plain` tells that every markup holds no markup in its
+        // texts but entities and "<br>", so that several lines may be read in
+        // one piece. `records` (optional) gives the record each line shows,
+        // `classes` (optional) each wrapper's class in place of the usual one.
         function show(take) {
+            begin(null).first(take, null, null);
+        }
+
+        // Shows the lines around one line: around.after(count) hands out that
+        // line and those after it, around.before(count) those before it,
+        // nearest first (each as `take` does, the markups of `before` in the
+        // order they stand). The line stands in the middle of the region
+        // (place { centre: true }) or with its top `top` px below the region's
+        // visible top (place { top }), as far as the lines allow.
+        function showAround(around, place) {
+            begin(around).first(around.after, around.before, place || { centre: true });
+        }
+
+        // Stops the fill in progress and readies the next one.
+        function begin(around) {
             var interrupted = fill !== null;
             stop();
             var content = bar.getContentElement();
             // Whatever the region holds now is stale: the new lines go in before it.
             var next = {
-                take: take, content: content, before: content.firstChild, stale: content.childNodes.length, done: false,
-                slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, frame: 0, timer: 0,
+                take: null, before_take: null, content: content, before: content.firstChild, stale: content.childNodes.length,
+                done: false, before_done: true, turn: 0, keep: null,
+                slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, above_ms: 0, frame: 0, timer: 0,
             };
             if (!interrupted || stale_us <= tuning.staleDeferUs) takeOutStale(next, next.stale);
+            lines = { content: content, head: [], tail: [], next: next };
             scrollHome();
-            if (skip) skip.reset(content);
-            var part;
-            do {
-                part = take(FIRST_SCREEN_LINES - next.shown);
-                insertLines(next, part.markups, part.plain);
-            } while (!part.done && next.shown < FIRST_SCREEN_LINES);
-            next.done = part.done;
-            if (!next.done || next.stale > 0) {
-                fill = next;
-                // The first screen is painted, and what waited for that frame
-                // has run, before the fill goes on: it starts at the frame after.
-                var start = function () {
-                    cancelAnimationFrame(next.frame);
-                    clearTimeout(next.timer);
-                    runSoon(function () { fillSlice(next); });
-                };
-                next.frame = requestAnimationFrame(function () { next.frame = requestAnimationFrame(start); });
-                next.timer = setTimeout(start, FILL_FALLBACK_MS);
+            if (skip) {
+                skip.reset(content);
+                // Lines put in above others would move the positions its rules name.
+                if (around) skip.hold();
             }
-            onBusyChange();
+            anchoring(around !== null);
+            return {
+                first: function (take, before_take, place) {
+                    next.take = take;
+                    next.before_take = before_take;
+                    next.before_done = before_take === null;
+                    var part;
+                    do {
+                        part = take(FIRST_SCREEN_LINES - next.shown);
+                        insertLines(next, part, false);
+                    } while (!part.done && next.shown < FIRST_SCREEN_LINES);
+                    next.done = part.done;
+                    if (before_take !== null) {
+                        var above = 0;
+                        do {
+                            part = before_take(AROUND_BEFORE_LINES - above);
+                            above += part.markups.length;
+                            insertLines(next, part, true);
+                        } while (!part.done && above < AROUND_BEFORE_LINES);
+                        next.before_done = part.done;
+                        placeLine(next, lines.head.length, place);
+                    }
+                    if (!next.done || !next.before_done || next.stale > 0) {
+                        fill = next;
+                        // The first screen is painted, and what waited for that frame
+                        // has run, before the fill goes on: it starts at the frame after.
+                        var start = function () {
+                            cancelAnimationFrame(next.frame);
+                            clearTimeout(next.timer);
+                            runSoon(function () { fillSlice(next); });
+                        };
+                        next.frame = requestAnimationFrame(function () { next.frame = requestAnimationFrame(start); });
+                        next.timer = setTimeout(start, FILL_FALLBACK_MS);
+                    } else {
+                        ended();
+                    }
+                    onBusyChange();
+                },
+            };
+        }
+
+        // Scroll anchoring of the engine off while lines go in above: the
+        // renderer keeps the lines still itself.
+        function anchoring(off) {
+            var scroller = bar.getScrollElement();
+            var value = off ? 'none' : '';
+            if (scroller.style.overflowAnchor !== value) scroller.style.overflowAnchor = value;
+        }
+
+        // Scrolls so that line `position` stands as `place` asks, and keeps
+        // it there while lines go in above.
+        function placeLine(current, position, place) {
+            // With no line at or after the one asked for, the last line before it.
+            var line = lineAt(Math.min(position, lineCount() - 1));
+            if (!line) return;
+            var scroller = bar.getScrollElement();
+            var top = offsetIn(scroller, line);
+            var height = line.getBoundingClientRect().height;
+            var want;
+            if (place.centre) want = height >= scroller.clientHeight ? top : top + height / 2 - scroller.clientHeight / 2;
+            else want = top - (place.top || 0);
+            scroller.scrollTop = Math.max(0, want);
+            current.keep = { line: line, y: offsetIn(scroller, line) - scroller.scrollTop, scroll: scroller.scrollTop };
         }
 
         // Shows the given line markups, as `show` does.
@@ -126,6 +211,7 @@ var ChatRenderer = (function () {
         }
 
         function stop() {
+            filled = [];
             if (fill === null) return;
             cancelAnimationFrame(fill.frame);
             clearTimeout(fill.timer);
@@ -141,51 +227,120 @@ var ChatRenderer = (function () {
                 } while (current.stale > 0 && performance.now() < deadline);
                 void current.content.offsetHeight; // layout now, inside the slice
             } else {
-                addSlice(current);
+                // Around a line: below and above by turns.
+                var above = !current.before_done && (current.done || current.turn++ % 2 === 1);
+                addSlice(current, above);
             }
-            if (current.done && current.stale === 0) {
+            if (current.done && current.before_done && current.stale === 0) {
                 fill = null;
+                anchoring(false);
                 onBusyChange();
+                ended();
             } else {
                 runSoon(function () { fillSlice(current); });
             }
         }
 
-        function addSlice(current) {
-            if (current.line_ms === 0 && skip) skip.begin(current.content);
+        // A slice of lines below the others, or `above` them. A slice above
+        // costs a layout of every line below it whatever its size, so its
+        // size is set by what a line costs below (or, before any slice below
+        // has been timed, by what the slices above cost).
+        function addSlice(current, above) {
+            if (current.line_ms === 0 && skip && current.before_take === null) skip.begin(current.content);
             var skipping = skip !== null && skip.active();
             var start = performance.now();
-            if (current.line_ms > 0) {
+            var line_ms = current.line_ms > 0 ? current.line_ms : current.above_ms;
+            if (line_ms > 0) {
                 var budget = skipping ? FILL_SKIPPING_SLICE_MS : FILL_SLICE_MS + current.shown * FILL_MS_PER_LINE;
-                current.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / current.line_ms)));
+                current.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / line_ms)));
             }
+            var keep = above ? keepFrom(current) : null;
             var shown = current.shown;
+            var take = above ? current.before_take : current.take;
             var part;
             do {
-                part = current.take(current.slice - (current.shown - shown));
-                insertLines(current, part.markups, part.plain);
+                part = take(current.slice - (current.shown - shown));
+                insertLines(current, part, above);
             } while (!part.done && current.shown - shown < current.slice && part.markups.length > 0);
-            current.done = part.done;
-            void current.content.offsetHeight; // style and layout now, inside the slice
+            if (above) current.before_done = part.done;
+            else current.done = part.done;
+            if (keep !== null) stayStill(current, keep);
+            else void current.content.offsetHeight; // style and layout now, inside the slice
+            if (above) for (var l = 0; l < shifted.length; l++) shifted[l]();
             var added = current.shown - shown;
             if (added > 0) {
-                var line_ms = Math.max(performance.now() - start, 1) / added;
-                if (skip) skip.noteSlice(current.shown, line_ms);
-                current.line_ms = smoothed(current.line_ms, line_ms);
+                var slice_ms = Math.max(performance.now() - start, 1) / added;
+                if (above) {
+                    current.above_ms = smoothed(current.above_ms, slice_ms);
+                } else {
+                    if (skip) skip.noteSlice(current.shown, slice_ms);
+                    current.line_ms = smoothed(current.line_ms, slice_ms);
+                }
             }
         }
 
+        // The line to keep still while lines go in above: the one the fill
+        // started around, or, once the reader has scrolled, the first line
+        // in view, at the height where it stands now.
+        function keepFrom(current) {
+            var scroller = bar.getScrollElement();
+            var keep = current.keep;
+            if (keep === null || !keep.line.parentNode || Math.abs(scroller.scrollTop - keep.scroll) > 1) {
+                var line = firstInView(current, scroller);
+                if (line === null) return null;
+                keep = current.keep = { line: line, y: offsetIn(scroller, line) - scroller.scrollTop, scroll: scroller.scrollTop };
+            }
+            return keep;
+        }
+
+        // Scrolls by what went in above, so that the kept line stands at its
+        // height again: set from where it should stand, not added up, so
+        // that rounding does not creep.
+        function stayStill(current, keep) {
+            var scroller = bar.getScrollElement();
+            var moved = offsetIn(scroller, keep.line) - scroller.scrollTop - keep.y;
+            if (moved !== 0) scroller.scrollTop += moved;
+            keep.scroll = scroller.scrollTop;
+        }
+
+        // The first of the shown lines whose bottom lies below the region's
+        // visible top (a binary search over their positions).
+        function firstInView(current, scroller) {
+            var children = current.content.children;
+            var low = 0;
+            var high = current.shown - 1;
+            if (high < 0) return null;
+            var top = scroller.scrollTop;
+            while (low < high) {
+                var mid = (low + high) >> 1;
+                var line = children[mid];
+                if (offsetIn(scroller, line) + line.getBoundingClientRect().height <= top) low = mid + 1;
+                else high = mid;
+            }
+            return children[low];
+        }
+
         // Puts one wrapper div per line markup after the lines shown so far
-        // (before the stale ones). Lines of plain texts are read as one piece
-        // of markup; otherwise each wrapper reads its own line, off the document.
-        function insertLines(current, markups, plain) {
+        // (before the stale ones), or, `above`, before every line. Lines of
+        // plain texts are read as one piece of markup; otherwise each wrapper
+        // reads its own line, off the document.
+        function insertLines(current, part, above) {
+            var markups = part.markups;
             if (markups.length === 0) return;
-            if (skip) skip.lines(markups, current.shown);
+            if (skip && !above) skip.lines(markups, current.shown);
+            noteRecords(current, part, above);
             current.shown += markups.length;
             var content = current.content;
-            var before = current.before;
-            if (plain) {
-                var markup = '<div class="chat_message">' + markups.join('</div><div class="chat_message">') + '</div>';
+            var before = above ? content.firstChild : current.before;
+            var classes = part.classes;
+            if (part.plain) {
+                var markup;
+                if (classes) {
+                    markup = '';
+                    for (var k = 0; k < markups.length; k++) markup += '<div class="' + classes[k] + '">' + markups[k] + '</div>';
+                } else {
+                    markup = '<div class="' + line_class + '">' + markups.join('</div><div class="' + line_class + '">') + '</div>';
+                }
                 if (before === null) content.insertAdjacentHTML('beforeend', markup);
                 else content.insertBefore(fragmentOf(content, markup), before);
                 return;
@@ -193,11 +348,86 @@ var ChatRenderer = (function () {
             var fragment = document.createDocumentFragment();
             for (var i = 0; i < markups.length; i++) {
                 var wrapper = document.createElement('div');
-                wrapper.className = 'chat_message';
+                wrapper.className = classes ? classes[i] : line_class;
                 wrapper.innerHTML = markups[i];
                 fragment.appendChild(wrapper);
             }
             content.insertBefore(fragment, before);
+        }
+
+        function noteRecords(current, part, above) {
+            if (lines === null || lines.next !== current) return;
+            var count = part.markups.length;
+            var records = part.records;
+            if (above) {
+                // `before` hands its lines in the order they stand: the last is the nearest.
+                for (var a = count - 1; a >= 0; a--) lines.head.push(records ? records[a] : -1);
+            } else {
+                for (var b = 0; b < count; b++) lines.tail.push(records ? records[b] : -1);
+            }
+        }
+
+        // Calls done() once every line of the last call is in (at once when
+        // they are); a new call drops the wait.
+        function whenFilled(done) {
+            if (fill === null) done();
+            else filled.push(done);
+        }
+
+        function ended() {
+            var waiting = filled;
+            filled = [];
+            for (var i = 0; i < waiting.length; i++) waiting[i]();
+        }
+
+        // listener() is called after lines have gone in above the others
+        // (the lines shown stand lower in the region's content, though not on
+        // screen).
+        function onShift(listener) {
+            shifted.push(listener);
+        }
+
+        // ---- The lines shown ----------------------------------------
+
+        // How many lines of the last call are in.
+        function lineCount() {
+            return lines === null ? 0 : lines.head.length + lines.tail.length;
+        }
+
+        // The line element at a position (0 = the top line), or null.
+        function lineAt(position) {
+            if (lines === null || position < 0 || position >= lineCount()) return null;
+            return lines.content.children[position] || null;
+        }
+
+        // The position of a line element (or of an element inside one), or -1.
+        function positionOf(element) {
+            if (lines === null) return -1;
+            var content = lines.content;
+            while (element && element.parentNode !== content) element = element.parentNode;
+            if (!element) return -1;
+            var position = 0;
+            for (var node = element.previousElementSibling; node !== null; node = node.previousElementSibling) position++;
+            return position < lineCount() ? position : -1;
+        }
+
+        // The record a position's line shows, or -1.
+        function recordAt(position) {
+            if (lines === null || position < 0) return -1;
+            var head = lines.head;
+            if (position < head.length) return head[head.length - 1 - position];
+            position -= head.length;
+            return position < lines.tail.length ? lines.tail[position] : -1;
+        }
+
+        // The position of the line that shows a record, or -1.
+        function positionOfRecord(record) {
+            if (lines === null || record < 0) return -1;
+            var head = lines.head;
+            var at = head.indexOf(record);
+            if (at >= 0) return head.length - 1 - at;
+            at = lines.tail.indexOf(record);
+            return at >= 0 ? head.length + at : -1;
         }
 
         // Whether lines are still being put in or taken out.
@@ -205,7 +435,17 @@ var ChatRenderer = (function () {
             return fill !== null;
         }
 
-        return { show: show, showLines: showLines, stop: stop, filling: filling };
+        return {
+            show: show, showAround: showAround, showLines: showLines, stop: stop, filling: filling, whenFilled: whenFilled, onShift: onShift,
+            lineCount: lineCount, lineAt: lineAt, positionOf: positionOf, recordAt: recordAt, positionOfRecord: positionOfRecord,
+            scroller: function () { return bar.getScrollElement(); },
+        };
+    }
+
+    // The distance in px from the top of a scroll region's content to the
+    // top of an element inside it, whatever the scroll position.
+    function offsetIn(scroller, element) {
+        return element.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
     }
 
     // Takes up to `count` stale lines out, from the end, and notes what that cost.
@@ -225,5 +465,5 @@ var ChatRenderer = (function () {
         if (removed >= STALE_BATCH) stale_us = smoothed(stale_us, (performance.now() - start) * 1000 / removed);
     }
 
-    return { create: create, tuning: tuning };
+    return { create: create, tuning: tuning, offsetIn: offsetIn };
 }());

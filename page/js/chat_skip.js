@@ -120,6 +120,14 @@ var ChatSkip = (function () {
             write();
         }
 
+        // The chat just reset goes without skipping (its lines go in above
+        // one another, so the positions the rules name would move).
+        function hold() {
+            if (skip === null) return;
+            skip.off = true;
+            write();
+        }
+
         // Whether the chat being filled has its lines out of sight skipped.
         function active() {
             return skip !== null && !skip.off;
@@ -164,7 +172,7 @@ var ChatSkip = (function () {
             write();
         }
 
-        return { begin: begin, reset: reset, active: active, noteSlice: noteSlice, lines: lines };
+        return { begin: begin, reset: reset, hold: hold, active: active, noteSlice: noteSlice, lines: lines };
     }
 
     return { create: create };

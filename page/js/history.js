@@ -57,10 +57,18 @@ window.onload = function () {
         ViewState.change({ player: player_player });
     });
     ErrorHandlerRegister();
-    SearchField.wire(document.getElementById('search'));
+    SearchField.wire(document.getElementById('search'), { beforeClear: KeepChatPlace });
     DayButtons.wire(document.getElementById('day_buttons'));
+    ChatCursor.wire(chat_view, document.getElementById('history_chat'));
+    ViewChips.wire(document.querySelector('.register_table'));
+    OpenLine.wire(function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ChatNarrowed);
     ViewState.subscribe(FollowViewState);
 };
+
+// Esc in the search field: the line at the top of the chat stays in view.
+function KeepChatPlace() {
+    ChatCursor.keepNext(ChatCursor.topAnchor());
+}
 
 // Every choice of the reader, from a control or a key, comes through the
 // view state: the globals and the filters' selects follow it, and the chat
@@ -75,7 +83,9 @@ function FollowViewState(state, previous, named) {
         if (String(player_player) !== state.player) player_player = state.player;
         FollowSelect('player', state.player);
     }
-    if (named.day || named.location || named.player || named.query) ShowHistory(day, player_location, player_player);
+    if (named.day || named.location || named.player || named.query || named.line || named.scene) {
+        ShowHistory(day, player_location, player_player);
+    }
 }
 
 function FollowSelect(id, value) {
@@ -94,12 +104,27 @@ function ChatDayIndex() {
 }
 
 // The two filters of a drawing: each is on while its global holds a value
-// above 0, and then keeps the given value.
+// above 0, and then keeps the given value. With no place chosen, a scene
+// opened from a line narrows to that line's place.
 function ChatFilters(location, player) {
+    var scene = ViewState.current().scene;
     return {
-        location: DayIndex.filter(Number(player_location) > 0, location),
+        location: Number(player_location) > 0 ? DayIndex.filter(true, location)
+            : DayIndex.filter(scene !== undefined && scene !== '0', scene),
         player: DayIndex.filter(Number(player_player) > 0, player),
     };
+}
+
+// The query that narrows the chat: none while a line is opened in its day.
+function NarrowingQuery() {
+    var state = ViewState.current();
+    return state.line ? '' : state.query;
+}
+
+// Whether the chat on show is narrowed by a filter, a scene or the search.
+function ChatNarrowed() {
+    var filters = ChatFilters(player_location, player_player);
+    return filters.location !== null || filters.player !== null || ChatSearch.foldQuery(NarrowingQuery()) !== '';
 }
 
 function ShowLineCount(shown_day, location, player) {
@@ -109,7 +134,7 @@ function ShowLineCount(shown_day, location, player) {
     }
     var filters = ChatFilters(location, player);
     ChatCounts.showLines(ChatSearch.dayCount(ChatDayIndex(), Number(shown_day), filters.location, filters.player,
-        ViewState.current().query));
+        NarrowingQuery()));
 }
 
 function ShowHistory(day, location, player) {
@@ -125,7 +150,16 @@ function ShowHistory(day, location, player) {
     }
     var index = ChatDayIndex();
     DayIndex.whenScanned(index, ReportRejected);
-    chat_view.show(DayLines.source(index, Number(day), filters.location, filters.player, search));
+    var opened = OpenLine.openedIndex(ViewState.current());
+    // An opened line's day shows whole: the search marks, and does not narrow.
+    if (search !== null && opened >= 0) search = { matches: function () { return true; }, mark: search.mark };
+    var place = ChatCursor.placeFor(opened);
+    if (place === null) {
+        chat_view.show(DayLines.source(index, Number(day), filters.location, filters.player, search));
+    } else {
+        chat_view.showAround(DayLines.around(index, Number(day), place.record, filters.location, filters.player, search), place);
+    }
+    ChatCursor.drawn(place);
 }
 
 // A drawing's console report: each rejected entry's stored text, then their

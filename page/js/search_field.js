@@ -1,6 +1,7 @@
 // The search field: what is typed becomes the view's query after a short
-// pause (or at once on Enter); Esc empties it; "/" reaches it from anywhere
-// on the page. The field follows the query when something else changes it.
+// pause (or at once on Enter); Esc empties it (the page may first note where
+// the reader stands: `beforeClear`); "/" reaches it from anywhere on the
+// page. The field follows the query when something else changes it.
 var SearchField = (function () {
     'use strict';
 
@@ -10,6 +11,7 @@ var SearchField = (function () {
 
     var field = null;
     var timer = null;
+    var before_clear = null;
 
     // Makes what the field holds now the view's query.
     function apply() {
@@ -22,6 +24,7 @@ var SearchField = (function () {
     function clear() {
         if (field === null) return;
         field.value = '';
+        if (before_clear !== null && ViewState.current().query !== '') before_clear();
         apply();
     }
 
@@ -62,9 +65,11 @@ var SearchField = (function () {
         if (field !== null && timer === null && field.value !== state.query) field.value = state.query;
     }
 
-    // Wires the field `element` (may be null: no search on the page).
-    function wire(element) {
+    // Wires the field `element` (may be null: no search on the page);
+    // options.beforeClear() runs before Esc empties a query.
+    function wire(element, options) {
         field = element;
+        before_clear = options && options.beforeClear ? options.beforeClear : null;
         if (field !== null) field.addEventListener('input', onInput);
         PageKeys.add(10, onKey);
         ViewState.subscribe(follow);

@@ -7,6 +7,10 @@
 //
 // Values are held in one form: the day as a number, the filters as id texts
 // ("0" for none), the query as the text typed.
+//
+// A key may depend on others (`resetBy`): a change that names one of them,
+// and not the key itself, sets the key back to its value at start, and names
+// it. An opened line, for instance, belongs to the day it was opened on.
 var ViewState = (function () {
     'use strict';
 
@@ -18,6 +22,8 @@ var ViewState = (function () {
     };
     var state = Object.freeze({ day: 12, location: '0', player: '0', query: '' });
     var subscribers = [];
+    var initials = {};   // key -> value at start, for the keys with resetBy
+    var resets = [];     // { key, by: [keys] }
 
     function filterValue(value) {
         var key = ChatRecord.idKey(value);
@@ -25,13 +31,23 @@ var ViewState = (function () {
     }
 
     // Adds a key to the state, with its value at start and the function
-    // that brings a given value into the held form.
-    function define(key, initial, normalize) {
+    // that brings a given value into the held form; `resetBy`, when given,
+    // lists the keys whose change sets this one back to its value at start.
+    function define(key, initial, normalize, resetBy) {
         if (Object.prototype.hasOwnProperty.call(normalizers, key)) throw new Error('view state key defined twice: ' + key);
         normalizers[key] = normalize || function (value) { return value; };
         var next = Object.assign({}, state);
         next[key] = normalizers[key](initial);
         state = Object.freeze(next);
+        if (resetBy && resetBy.length > 0) {
+            initials[key] = next[key];
+            resets.push({ key: key, by: resetBy.slice() });
+        }
+    }
+
+    // Whether a key has been defined.
+    function has(key) {
+        return Object.prototype.hasOwnProperty.call(normalizers, key);
     }
 
     function current() {
@@ -49,6 +65,12 @@ var ViewState = (function () {
             next[key] = normalizers[key](patch[key]);
             named[key] = true;
         });
+        // In definition order, so that a reset may cause the next.
+        resets.forEach(function (reset) {
+            if (named[reset.key] || !reset.by.some(function (by) { return named[by]; })) return;
+            next[reset.key] = initials[reset.key];
+            named[reset.key] = true;
+        });
         state = Object.freeze(next);
         for (var i = 0; i < subscribers.length; i++) subscribers[i](state, previous, named);
         return state;
@@ -60,5 +82,5 @@ var ViewState = (function () {
         subscribers.push(subscriber);
     }
 
-    return { define: define, current: current, change: change, subscribe: subscribe };
+    return { define: define, has: has, current: current, change: change, subscribe: subscribe };
 }());

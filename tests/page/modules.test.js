@@ -106,3 +106,24 @@ test('the view state: one form of each value, subscribers told what a change nam
     assert.throws(() => ViewState.define('view', 'x'), /defined twice/);
   });
 });
+
+test('the view state: a key that others close', () => {
+  const { ViewState } = load('chat_record.js', 'view_state.js');
+  ViewState.define('scene', '0', String, ['location']);
+  ViewState.define('line', '', String, ['day', 'location', 'query']);
+  const seen = [];
+  ViewState.subscribe((state, previous, named) => seen.push([state.scene, state.line, Object.keys(named).sort()]));
+  // [patch, scene and line afterwards, keys named]
+  const cases = [
+    [{ day: 13, scene: '1005', line: '40' }, ['1005', '40', ['day', 'line', 'scene']]],
+    [{ player: '4' }, ['1005', '40', ['player']]],
+    [{ query: 'tea' }, ['1005', '', ['line', 'query']]],
+    [{ line: '41' }, ['1005', '41', ['line']]],
+    [{ location: '12' }, ['0', '', ['line', 'location', 'scene']]],
+    [{ location: '0', line: '42' }, ['0', '42', ['line', 'location', 'scene']]],
+  ];
+  for (const [patch, expected] of cases) {
+    ViewState.change(patch);
+    assert.deepEqual(seen[seen.length - 1], expected, JSON.stringify(patch));
+  }
+});

@@ -39,6 +39,9 @@ SCRIPTS = [
     "/js/page_keys.js",
     "/js/search_field.js",
     "/js/day_buttons.js",
+    "/js/view_chips.js",
+    "/js/chat_cursor.js",
+    "/js/open_line.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)
