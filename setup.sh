@@ -13,7 +13,7 @@ APT_PACKAGES=(
   fonts-comfortaa
   desktop-file-utils appstream lintian libglib2.0-bin
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools dpkg-dev
-  wine wine64 python3-pefile
+  wine wine64 python3-pefile wixl msitools
 )
 # Node.js may come from elsewhere (its own npm inside): only its absence counts.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

@@ -9,8 +9,12 @@
 //                   physical pixels) and "@dpi<TAB>N", then closes it
 //   --activate-link moves the keyboard focus to its first link and presses
 //                   Enter there, as a user would with the keyboard
+//   --save-as PATH  (a file dialog) types PATH as the file name and presses
+//                   its Save button; when the dialog asks whether to replace
+//                   a file, --save-as-replace answers Yes
+//   --press-cancel  clicks its Cancel button
 //
-// usage: window_texts TITLE TIMEOUT_SECONDS [OPTION]
+// usage: window_texts TITLE TIMEOUT_SECONDS [OPTION [PATH]]
 // Exit status 0 when the window was found, 2 when it did not appear in time.
 #include <windows.h>
 
@@ -64,6 +68,49 @@ void press_keys(HWND window, std::initializer_list<WORD> keys) {
   }
 }
 
+// The first visible edit field among `window`'s descendants: a file
+// dialog's file name.
+HWND file_name_field(HWND window) {
+  HWND found = nullptr;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM out) -> BOOL {
+        wchar_t class_name[64] = {};
+        GetClassNameW(child, class_name, 64);
+        if (lstrcmpiW(class_name, L"Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Clicks `button` of `dialog` as its notification, without waiting for what it opens.
+void click(HWND dialog, int button) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+// A window that `owner` owns with a Yes button (a question such as "replace
+// the file?"), waited for up to `timeout_ms`.
+HWND question_of(HWND owner, int timeout_ms) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search = {owner, nullptr};
+  for (int waited = 0; !search.found && waited <= timeout_ms; waited += 100) {
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          if (GetWindow(window, GW_OWNER) != s->owner || !GetDlgItem(window, IDYES)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (!search.found) Sleep(100);
+  }
+  return search.found;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -105,6 +152,20 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   } else if (option == L"--close") {
     PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else if (option == L"--save-as" || option == L"--save-as-replace") {
+    HWND field = argc > 4 ? file_name_field(window) : nullptr;
+    if (!field) return 3;
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+    click(window, IDOK);
+    if (option == L"--save-as-replace") {
+      HWND question = question_of(window, 15000);
+      if (!question) return 4;
+      const std::string line = describe(question);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      click(question, IDYES);
+    }
+  } else if (option == L"--press-cancel") {
+    click(window, IDCANCEL);
   } else if (option == L"--activate-link") {
     // From the OK button, Tab moves to the link; Enter follows it.
     press_keys(window, {VK_TAB, VK_RETURN});

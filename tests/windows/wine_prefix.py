@@ -16,8 +16,9 @@ def wine_environment(prefix, **extra):
     env.update({
         "WINEPREFIX": prefix,
         "WINEDEBUG": "-all",
-        # No Mono or Gecko installers: the tests need neither.
-        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        # No Mono or Gecko installers: the tests need neither. No menu
+        # entries on the host for the prefix's shortcuts.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         "WINEARCH": "win64",
     })
     env.update(extra)

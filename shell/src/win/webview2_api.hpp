@@ -29,6 +29,8 @@ struct ICoreWebView2Settings;
 struct ICoreWebView2WebResourceResponse;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
+struct ICoreWebView2DownloadStartingEventArgs;
+struct ICoreWebView2DownloadOperation;
 
 // {2FDE08A8-1E9A-4766-8C05-95A9CEB9D1C5}; implemented by the host.
 struct ICoreWebView2EnvironmentOptions : public IUnknown {
@@ -65,6 +67,21 @@ struct ICoreWebView2WebResourceRequestedEventHandler : public IUnknown {
 // {57213F19-00E6-49FA-8E07-898EA01ECBD2}; implemented by the host.
 struct ICoreWebView2WebMessageReceivedEventHandler : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) = 0;
+};
+
+// {49511172-CC67-4BCA-9923-137112F4C4CC}; implemented by the host.
+struct ICoreWebView2ExecuteScriptCompletedHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT error, LPCWSTR result_as_json) = 0;
+};
+
+// {EFEDC989-C396-41CA-83F7-07F845A55724}; implemented by the host.
+struct ICoreWebView2DownloadStartingEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2DownloadStartingEventArgs* args) = 0;
+};
+
+// {81336594-7EDE-4BA9-BF71-ACF0A95B58DD}; implemented by the host. `args` is always null.
+struct ICoreWebView2StateChangedEventHandler : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2DownloadOperation* sender, IUnknown* args) = 0;
 };
 
 // {B96D755E-0319-4E92-A296-23436F46A1FC}
@@ -160,7 +177,8 @@ struct ICoreWebView2 : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) = 0;
   virtual HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, IUnknown* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                                  ICoreWebView2ExecuteScriptCompletedHandler* handler) = 0;
   virtual HRESULT STDMETHODCALLTYPE CapturePreview(int format, IStream* stream, IUnknown* handler) = 0;
   virtual HRESULT STDMETHODCALLTYPE Reload() = 0;
   virtual HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) = 0;
@@ -196,6 +214,113 @@ struct ICoreWebView2 : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR uri, WebResourceContext context) = 0;
   virtual HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(IUnknown* handler, EventRegistrationToken* token) = 0;
   virtual HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) = 0;
+};
+
+// {9E8F0CF8-E670-4B5E-B2BC-73E061E3184C}
+struct ICoreWebView2_2 : public ICoreWebView2 {
+  virtual HRESULT STDMETHODCALLTYPE add_WebResourceResponseReceived(IUnknown* handler,
+                                                                    EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_WebResourceResponseReceived(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NavigateWithWebResourceRequest(IUnknown* request) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_DOMContentLoaded(IUnknown* handler, EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_DOMContentLoaded(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_CookieManager(IUnknown** manager) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Environment(ICoreWebView2Environment** environment) = 0;
+};
+
+// {A0D6DF20-3B92-416D-AA0C-437A9C727857}; the access kind is COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND.
+struct ICoreWebView2_3 : public ICoreWebView2_2 {
+  virtual HRESULT STDMETHODCALLTYPE TrySuspend(IUnknown* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Resume() = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_IsSuspended(BOOL* suspended) = 0;
+  virtual HRESULT STDMETHODCALLTYPE SetVirtualHostNameToFolderMapping(LPCWSTR host_name, LPCWSTR folder_path,
+                                                                      int access_kind) = 0;
+  virtual HRESULT STDMETHODCALLTYPE ClearVirtualHostNameToFolderMapping(LPCWSTR host_name) = 0;
+};
+
+// {20D02D59-6DF2-42DC-BD06-F98A694B1302}
+struct ICoreWebView2_4 : public ICoreWebView2_3 {
+  virtual HRESULT STDMETHODCALLTYPE add_FrameCreated(IUnknown* handler, EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_FrameCreated(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* handler,
+                                                         EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) = 0;
+};
+
+// {C10E7F7B-B585-46F0-A623-8BEFBF3E4EE0}
+struct ICoreWebView2Deferral : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Complete() = 0;
+};
+
+// COREWEBVIEW2_DOWNLOAD_STATE and COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON, as published.
+enum DownloadState : int { kDownloadInProgress = 0, kDownloadInterrupted = 1, kDownloadCompleted = 2 };
+enum DownloadInterruptReason : int {
+  kInterruptNone = 0,
+  kInterruptFileFailed = 1,
+  kInterruptFileAccessDenied = 2,
+  kInterruptFileNoSpace = 3,
+  kInterruptFileNameTooLong = 4,
+  kInterruptFileTooLarge = 5,
+  kInterruptFileMalicious = 6,
+  kInterruptFileTransientError = 7,
+  kInterruptFileBlockedByPolicy = 8,
+  kInterruptFileSecurityCheckFailed = 9,
+  kInterruptFileTooShort = 10,
+  kInterruptFileHashMismatch = 11,
+  kInterruptNetworkFailed = 12,
+  kInterruptNetworkTimeout = 13,
+  kInterruptNetworkDisconnected = 14,
+  kInterruptNetworkServerDown = 15,
+  kInterruptNetworkInvalidRequest = 16,
+  kInterruptServerFailed = 17,
+  kInterruptServerNoRange = 18,
+  kInterruptServerBadContent = 19,
+  kInterruptServerUnauthorized = 20,
+  kInterruptServerCertificateProblem = 21,
+  kInterruptServerForbidden = 22,
+  kInterruptServerUnexpectedResponse = 23,
+  kInterruptServerContentLengthMismatch = 24,
+  kInterruptServerCrossOriginRedirect = 25,
+  kInterruptUserCanceled = 26,
+  kInterruptUserShutdown = 27,
+  kInterruptUserPaused = 28,
+  kInterruptDownloadProcessCrashed = 29,
+};
+
+// {3D6B6CF2-AFE1-44C7-A995-C65117714336}
+struct ICoreWebView2DownloadOperation : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE add_BytesReceivedChanged(IUnknown* handler, EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_BytesReceivedChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_EstimatedEndTimeChanged(IUnknown* handler, EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_EstimatedEndTimeChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE add_StateChanged(ICoreWebView2StateChangedEventHandler* handler,
+                                                     EventRegistrationToken* token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE remove_StateChanged(EventRegistrationToken token) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ContentDisposition(LPWSTR* disposition) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_MimeType(LPWSTR* mime_type) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_TotalBytesToReceive(INT64* total) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_BytesReceived(INT64* received) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_EstimatedEndTime(LPWSTR* end_time) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_State(DownloadState* state) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_InterruptReason(DownloadInterruptReason* reason) = 0;
+  virtual HRESULT STDMETHODCALLTYPE Cancel() = 0;
+  virtual HRESULT STDMETHODCALLTYPE Pause() = 0;
+  virtual HRESULT STDMETHODCALLTYPE Resume() = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_CanResume(BOOL* can_resume) = 0;
+};
+
+// {E99BBE21-43E9-4544-A732-282764EAFA60}
+struct ICoreWebView2DownloadStartingEventArgs : public IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** download) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) = 0;
 };
 
 // {E562E4F0-D7FA-43AC-8D71-C05150499F00}
@@ -328,6 +453,32 @@ inline constexpr IID IID_ICoreWebView2Controller = {
 inline constexpr IID IID_ICoreWebView2Controller4 = {
     0x97d418d5, 0xa426, 0x4e49, {0xa1, 0x51, 0xe1, 0xa1, 0x0f, 0x32, 0x7d, 0x9e}};
 inline constexpr IID IID_ICoreWebView2 = {0x76eceacb, 0x0462, 0x4d94, {0xac, 0x83, 0x42, 0x3a, 0x67, 0x93, 0x77, 0x5e}};
+inline constexpr IID IID_ICoreWebView2WebResourceRequest = {
+    0x97055cd4, 0x512c, 0x4264, {0x8b, 0x5f, 0xe3, 0xf4, 0x46, 0xce, 0xa6, 0xa5}};
+inline constexpr IID IID_ICoreWebView2WebResourceResponse = {
+    0xaafcc94f, 0xfa27, 0x48fd, {0x97, 0xdf, 0x83, 0x0e, 0xf7, 0x5a, 0xae, 0xc9}};
+inline constexpr IID IID_ICoreWebView2WebResourceRequestedEventArgs = {
+    0x453e667f, 0x12c7, 0x49d4, {0xbe, 0x6d, 0xdd, 0xbe, 0x79, 0x56, 0xf5, 0x7a}};
+inline constexpr IID IID_ICoreWebView2WebMessageReceivedEventArgs = {
+    0x0f99a40c, 0xe962, 0x4207, {0x9e, 0x92, 0xe3, 0xd5, 0x42, 0xef, 0xf8, 0x49}};
+inline constexpr IID IID_ICoreWebView2ExecuteScriptCompletedHandler = {
+    0x49511172, 0xcc67, 0x4bca, {0x99, 0x23, 0x13, 0x71, 0x12, 0xf4, 0xc4, 0xcc}};
+inline constexpr IID IID_ICoreWebView2DownloadStartingEventHandler = {
+    0xefedc989, 0xc396, 0x41ca, {0x83, 0xf7, 0x07, 0xf8, 0x45, 0xa5, 0x57, 0x24}};
+inline constexpr IID IID_ICoreWebView2StateChangedEventHandler = {
+    0x81336594, 0x7ede, 0x4ba9, {0xbf, 0x71, 0xac, 0xf0, 0xa9, 0x5b, 0x58, 0xdd}};
+inline constexpr IID IID_ICoreWebView2_2 = {
+    0x9e8f0cf8, 0xe670, 0x4b5e, {0xb2, 0xbc, 0x73, 0xe0, 0x61, 0xe3, 0x18, 0x4c}};
+inline constexpr IID IID_ICoreWebView2_3 = {
+    0xa0d6df20, 0x3b92, 0x416d, {0xaa, 0x0c, 0x43, 0x7a, 0x9c, 0x72, 0x78, 0x57}};
+inline constexpr IID IID_ICoreWebView2_4 = {
+    0x20d02d59, 0x6df2, 0x42dc, {0xbd, 0x06, 0xf9, 0x8a, 0x69, 0x4b, 0x13, 0x02}};
+inline constexpr IID IID_ICoreWebView2Deferral = {
+    0xc10e7f7b, 0xb585, 0x46f0, {0xa6, 0x23, 0x8b, 0xef, 0xbf, 0x3e, 0x4e, 0xe0}};
+inline constexpr IID IID_ICoreWebView2DownloadOperation = {
+    0x3d6b6cf2, 0xafe1, 0x44c7, {0xa9, 0x95, 0xc6, 0x51, 0x17, 0x71, 0x43, 0x36}};
+inline constexpr IID IID_ICoreWebView2DownloadStartingEventArgs = {
+    0xe99bbe21, 0x43e9, 0x4544, {0xa7, 0x32, 0x28, 0x27, 0x64, 0xea, 0xfa, 0x60}};
 inline constexpr IID IID_ICoreWebView2Settings = {
     0xe562e4f0, 0xd7fa, 0x43ac, {0x8d, 0x71, 0xc0, 0x51, 0x50, 0x49, 0x9f, 0x00}};
 inline constexpr IID IID_ICoreWebView2Settings5 = {
@@ -340,7 +491,7 @@ inline constexpr IID IID_ICoreWebView2Settings9 = {
 // The runtime's own entry (exported by the client DLL,
 // EBWebView\<arch>\EmbeddedBrowserWebView.dll under the runtime's folder),
 // which Microsoft's loader calls once it has found the runtime. runtime_type
-// 0 is an installed (Evergreen) runtime.
+// is 0 for an installed (Evergreen) runtime, 1 for a fixed version.
 using CreateWebViewEnvironmentWithOptionsInternalFn =
     HRESULT(STDAPICALLTYPE*)(bool check_running_instance, int runtime_type, LPCWSTR user_data_folder, IUnknown* options,
                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);

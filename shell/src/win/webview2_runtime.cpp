@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <knownfolders.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "os/windows/known_folder.hpp"
 #include "os/windows/optional_function.hpp"
+#include "os/windows/wide_text.hpp"
 
 namespace shell::win {
 namespace {
@@ -29,7 +31,7 @@ constexpr std::array<Channel, 4> kChannels = {{
 
 constexpr const wchar_t* kClientsKey = L"Software\\Microsoft\\EdgeUpdate\\Clients\\";
 constexpr const wchar_t* kPolicyKey = L"Software\\Policies\\Microsoft\\Edge\\WebView2\\";
-constexpr const wchar_t* kClientDll = L"EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+constexpr const wchar_t* kClientDllName = L"EmbeddedBrowserWebView.dll";
 
 std::optional<std::wstring> environment(const wchar_t* name) {
   const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
@@ -83,17 +85,30 @@ std::wstring folder_of(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-// A loader setting: its environment variable, else its group policy (per
-// machine, then per user), whose value is named by this executable's file
-// name or "*" for every program.
-std::optional<std::wstring> loader_setting(const wchar_t* variable, const wchar_t* policy) {
-  if (auto value = environment(variable)) return value;
+// The application ids a policy value may be named by, in the loader's order:
+// the process's explicit AppUserModelID (when it has one), this executable's
+// file name, then "*" for every program (where the setting allows it).
+std::vector<std::wstring> policy_app_ids(bool any_program) {
+  std::vector<std::wstring> ids;
+  PWSTR model_id = nullptr;
+  if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(&model_id)) && model_id && *model_id)
+    ids.emplace_back(model_id);
+  CoTaskMemFree(model_id);
   const std::wstring exe = executable_path();
-  const std::wstring exe_name = exe.substr(exe.find_last_of(L"\\/") + 1);
+  ids.push_back(exe.substr(exe.find_last_of(L"\\/") + 1));
+  if (any_program) ids.emplace_back(L"*");
+  return ids;
+}
+
+// A loader setting: its environment variable, else its group policy (per
+// machine, then per user) under the first application id that has a value.
+std::optional<std::wstring> loader_setting(const wchar_t* variable, const wchar_t* policy, bool any_program = true) {
+  if (auto value = environment(variable)) return value;
   const std::wstring key = std::wstring(kPolicyKey) + policy;
+  const std::vector<std::wstring> ids = policy_app_ids(any_program);
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    for (const std::wstring& name : {exe_name, std::wstring(L"*")}) {
-      auto value = registry_value(root, key, name.c_str(), 0);
+    for (const std::wstring& id : ids) {
+      auto value = registry_value(root, key, id.c_str(), 0);
       if (value && !value->empty()) return value;
     }
   }
@@ -144,13 +159,28 @@ std::wstring file_version(const std::wstring& path) {
   return version;
 }
 
-// A runtime in a fixed folder: relative paths are taken from the executable's folder.
-std::optional<WebView2Runtime> runtime_in_folder(std::wstring folder) {
+std::wstring client_dll_in(const std::wstring& folder) {
+  return join(join(folder, webview2_client_folder()), kClientDllName);
+}
+
+// The loader refuses a fixed folder inside an Edge browser installation.
+bool inside_edge_browser(std::wstring folder) {
+  for (wchar_t& c : folder) c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+  return (folder + L"\\").find(L"\\edge\\application\\") != std::wstring::npos;
+}
+
+// A fixed-version runtime in `folder`: relative paths are taken from the executable's folder.
+Result<std::optional<WebView2Runtime>> runtime_in_folder(std::wstring folder) {
   const bool absolute = (folder.size() > 1 && folder[1] == L':') || folder.rfind(L"\\\\", 0) == 0;
   if (!absolute) folder = join(folder_of(executable_path()), folder);
-  const std::wstring dll = join(folder, kClientDll);
-  if (!is_file(dll)) return std::nullopt;
-  return WebView2Runtime{dll, file_version(join(folder, L"msedgewebview2.exe")), folder};
+  // The loader fails with HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED) here.
+  if (inside_edge_browser(folder))
+    return unsupported("the WebView2 browser folder " + to_utf8(folder) +
+                       " lies in an Edge browser installation, which WebView2 does not support");
+  const std::wstring dll = client_dll_in(folder);
+  if (!is_file(dll)) return std::optional<WebView2Runtime>();
+  return std::optional<WebView2Runtime>(
+      WebView2Runtime{dll, file_version(join(folder, L"msedgewebview2.exe")), folder, RuntimeKind::fixed_version});
 }
 
 // One channel's installation registered under `root`: the version from the
@@ -168,33 +198,33 @@ std::optional<WebView2Runtime> registered_runtime(HKEY root, const Channel& chan
       base = join(join(default_base, L"Microsoft"), join(channel.folder_name, L"Application"));
     }
     const std::wstring folder = join(base, *version);
-    const std::wstring dll = join(folder, kClientDll);
-    if (is_file(dll)) return WebView2Runtime{dll, *version, folder};
+    const std::wstring dll = client_dll_in(folder);
+    if (is_file(dll)) return WebView2Runtime{dll, *version, folder, RuntimeKind::installed};
   }
   return std::nullopt;
 }
 
 // The channels to search, in search order. WEBVIEW2_RELEASE_CHANNELS lists
-// channel numbers (0 stable, 1 beta, 2 dev, 3 canary) separated by commas;
-// a search kind (or the older channel preference) of 1 puts the least stable first.
+// channel numbers (0 stable, 1 beta, 2 dev, 3 canary) separated by commas,
+// and an entry that is none of them counts as stable; a search kind (or the
+// older channel preference) of 1 puts the least stable first.
 std::vector<const Channel*> channel_order() {
   std::array<bool, kChannels.size()> wanted{};
-  bool any = false;
   if (auto list = loader_setting(L"WEBVIEW2_RELEASE_CHANNELS", L"ReleaseChannels")) {
     std::wstring item;
     for (std::size_t i = 0; i <= list->size(); ++i) {
       if (i == list->size() || (*list)[i] == L',') {
-        if (item.size() == 1 && item[0] >= L'0' && item[0] < L'0' + static_cast<wchar_t>(kChannels.size())) {
-          wanted[static_cast<std::size_t>(item[0] - L'0')] = true;
-          any = true;
-        }
+        const bool valid =
+            item.size() == 1 && item[0] >= L'0' && item[0] < L'0' + static_cast<wchar_t>(kChannels.size());
+        wanted[valid ? static_cast<std::size_t>(item[0] - L'0') : 0] = true;
         item.clear();
       } else if (!std::iswspace((*list)[i])) {
         item += (*list)[i];
       }
     }
+  } else {
+    wanted.fill(true);
   }
-  if (!any) wanted.fill(true);
 
   bool least_stable_first = false;
   if (auto kind = loader_setting(L"WEBVIEW2_CHANNEL_SEARCH_KIND", L"ChannelSearchKind")) {
@@ -213,7 +243,17 @@ std::vector<const Channel*> channel_order() {
 
 }  // namespace
 
-std::optional<WebView2Runtime> find_webview2_runtime() {
+const wchar_t* webview2_client_folder() {
+#if defined(__aarch64__) || defined(_M_ARM64)
+  return L"EBWebView\\arm64";
+#elif defined(__x86_64__) || defined(_M_X64)
+  return L"EBWebView\\x64";
+#else
+  return L"EBWebView\\x86";
+#endif
+}
+
+Result<std::optional<WebView2Runtime>> find_webview2_runtime() {
   // A fixed browser folder replaces the search; when it holds no runtime the
   // loader fails rather than falling back, and so does this.
   if (auto folder = loader_setting(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"BrowserExecutableFolder"))
@@ -225,11 +265,17 @@ std::optional<WebView2Runtime> find_webview2_runtime() {
     if (auto runtime = registered_runtime(HKEY_LOCAL_MACHINE, *channel, program_files)) return runtime;
     if (auto runtime = registered_runtime(HKEY_CURRENT_USER, *channel, local_app_data)) return runtime;
   }
-  return std::nullopt;
+  return std::optional<WebView2Runtime>();
 }
 
 std::optional<std::wstring> webview2_user_data_folder_override() {
-  return loader_setting(L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder");
+  return loader_setting(L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder", /*any_program=*/false);
+}
+
+std::wstring webview2_browser_arguments(const std::wstring& ours) {
+  const auto extra = loader_setting(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", L"AdditionalBrowserArguments");
+  if (!extra) return ours;
+  return ours.empty() ? *extra : ours + L" " + *extra;
 }
 
 }  // namespace shell::win

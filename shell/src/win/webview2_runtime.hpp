@@ -5,21 +5,41 @@
 // then per user, in the channel order the variables and policies ask for.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
+#include "lib/result.hpp"
+
 namespace shell::win {
+
+// What the runtime's own entry is told it runs on (its runtime type).
+enum class RuntimeKind : int { installed = 0, fixed_version = 1 };
 
 struct WebView2Runtime {
   std::wstring client_dll;      // full path of the runtime's EmbeddedBrowserWebView.dll
   std::wstring version;         // e.g. "120.0.2210.91"; empty for a fixed folder without a version resource
   std::wstring browser_folder;  // the folder that holds msedgewebview2.exe
+  RuntimeKind kind = RuntimeKind::installed;
 };
 
-std::optional<WebView2Runtime> find_webview2_runtime();
+// The runtime; none where the loader finds none (the program then shows the
+// runtime-missing dialog); or, for a browser folder the loader refuses, the
+// failure (kUnsupported) that it fails with.
+Result<std::optional<WebView2Runtime>> find_webview2_runtime();
 
 // The loader's override of the user data folder (WEBVIEW2_USER_DATA_FOLDER
-// or the UserDataFolder policy); none when neither is set.
+// or the UserDataFolder policy, which "*" does not set); none when neither is set.
 std::optional<std::wstring> webview2_user_data_folder_override();
+
+// The engine's browser arguments: `ours`, then, after a space, those of
+// WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS or the AdditionalBrowserArguments
+// policy, which the loader appends (the runtime's own entry does not).
+std::wstring webview2_browser_arguments(const std::wstring& ours);
+
+// The folder of the runtime's client library under its browser folder, for
+// the architecture this program is built for ("EBWebView\x64" and so on).
+const wchar_t* webview2_client_folder();
 
 }  // namespace shell::win

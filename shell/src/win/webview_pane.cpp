@@ -41,11 +41,12 @@ std::wstring take_string(LPWSTR text) {
 class Pane final : public WebViewPane {
  public:
   Pane(HWND parent, ComRef<wv2::ICoreWebView2Controller> controller, ComRef<wv2::ICoreWebView2Environment> environment,
-       const WindowSetup& setup)
+       const WindowSetup& setup, RunLater later)
       : parent_(parent),
         controller_(std::move(controller)),
         environment_(std::move(environment)),
         setup_(setup),
+        later_(std::move(later)),
         replies_(std::make_shared<ReplyTarget>()) {}
 
   ~Pane() override { close(); }
@@ -90,6 +91,7 @@ class Pane final : public WebViewPane {
             .get(),
         &message_token_);
     if (FAILED(result)) return result;
+    downloads_ = save_downloads(webview_.get(), parent_, setup_.report_event, later_);
     return add_scripts_then_navigate();
   }
 
@@ -97,13 +99,23 @@ class Pane final : public WebViewPane {
     if (controller_) controller_->put_Bounds(client);
   }
 
+  void parent_moved() override {
+    if (controller_) controller_->NotifyParentWindowPositionChanged();
+  }
+
   void run_script(const std::string& script) override {
-    if (webview_) webview_->ExecuteScript(to_wide(script).c_str(), nullptr);
+    if (!webview_) return;
+    // The script's result is not needed, but the engine expects a handler.
+    ComRef<wv2::ICoreWebView2ExecuteScriptCompletedHandler> ignore_result(
+        new ComCallback<wv2::ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>(
+            wv2::IID_ICoreWebView2ExecuteScriptCompletedHandler, nullptr));
+    webview_->ExecuteScript(to_wide(script).c_str(), ignore_result.get());
   }
 
   void close() override {
     if (!controller_) return;
     replies_->webview = nullptr;
+    downloads_.reset();
     for (HWND window : drop_windows_) RevokeDragDrop(window);
     drop_windows_.clear();
     if (webview_) {
@@ -235,7 +247,9 @@ class Pane final : public WebViewPane {
   ComRef<wv2::ICoreWebView2Environment> environment_;
   ComRef<wv2::ICoreWebView2> webview_;
   const WindowSetup& setup_;
+  RunLater later_;
   std::shared_ptr<ReplyTarget> replies_;
+  std::unique_ptr<DownloadSaving> downloads_;
   wv2::EventRegistrationToken request_token_{};
   wv2::EventRegistrationToken message_token_{};
   std::vector<HWND> drop_windows_;
@@ -243,7 +257,7 @@ class Pane final : public WebViewPane {
 
 // The environment's completion: a controller in `parent`, then the pane.
 HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HWND parent, const WindowSetup& setup,
-                       const Done& done) {
+                       const RunLater& later, const Done& done) {
   if (FAILED(error) || !created) {
     done(engine_failure(FAILED(error) ? error : E_UNEXPECTED));
     return S_OK;
@@ -254,14 +268,14 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
                       wv2::ICoreWebView2Controller*>(
           wv2::IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-          [environment, parent, &setup, done](HRESULT failure, wv2::ICoreWebView2Controller* controller) {
+          [environment, parent, &setup, later, done](HRESULT failure, wv2::ICoreWebView2Controller* controller) {
             if (FAILED(failure) || !controller) {
               done(engine_failure(FAILED(failure) ? failure : E_UNEXPECTED));
               return S_OK;
             }
             controller->AddRef();
             auto pane = std::make_unique<Pane>(parent, ComRef<wv2::ICoreWebView2Controller>(controller),
-                                               std::move(*environment), setup);
+                                               std::move(*environment), setup, later);
             const HRESULT started = pane->start();
             if (FAILED(started)) {
               pane->close();
@@ -279,7 +293,7 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
 }  // namespace
 
 void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
-                         const WindowSetup& setup, Done done) {
+                         const WindowSetup& setup, RunLater later, Done done) {
   // The runtime's client DLL, its own dependencies resolved from its folder.
   HMODULE client = LoadLibraryExW(runtime.client_dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!client) {
@@ -293,16 +307,17 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
     return;
   }
 
-  ComRef<wv2::ICoreWebView2EnvironmentOptions> options(make_environment_options(kAdditionalBrowserArguments));
+  ComRef<wv2::ICoreWebView2EnvironmentOptions> options(
+      make_environment_options(webview2_browser_arguments(kAdditionalBrowserArguments)));
   ComRef<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> handler(
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
                       wv2::ICoreWebView2Environment*>(
           wv2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-          [parent, &setup, done](HRESULT error, wv2::ICoreWebView2Environment* environment) {
-            return on_environment(error, environment, parent, setup, done);
+          [parent, &setup, later, done](HRESULT error, wv2::ICoreWebView2Environment* environment) {
+            return on_environment(error, environment, parent, setup, later, done);
           }));
   const HRESULT result =
-      create(/*check_running_instance=*/true, /*runtime_type: installed=*/0,
+      create(/*check_running_instance=*/true, static_cast<int>(runtime.kind),
              profile_folder.empty() ? nullptr : profile_folder.c_str(), options.get(), handler.get());
   if (FAILED(result)) done(engine_failure(result));
 }

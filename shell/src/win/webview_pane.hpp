@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "download_saving.hpp"
 #include "lib/host.hpp"
 #include "webview2_runtime.hpp"
 
@@ -19,6 +20,9 @@ class WebViewPane {
   virtual ~WebViewPane() = default;
   // Fills `bounds` of the parent window's client area (physical pixels).
   virtual void set_bounds(const RECT& bounds) = 0;
+  // Tells the engine that the parent window has moved on the screen (its
+  // pop-ups, such as a select's list, and accessibility follow the window).
+  virtual void parent_moved() = 0;
   // Runs a script in the current document.
   virtual void run_script(const std::string& script) = 0;
   // Closes the engine's view; nothing is raised after it.
@@ -29,9 +33,12 @@ class WebViewPane {
 // the pane, or the engine's failure. The thread has OLE initialised (a
 // single-threaded apartment: the engine's objects and the drop target).
 // `profile_folder` is the user data folder as the loader's rules leave it
-// (empty for the engine's default).
+// (empty for the engine's default). `later` runs a task from the UI thread's
+// event loop (the save dialog of a download is shown from there, not inside
+// the engine's event).
 void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std::wstring& profile_folder,
-                         const WindowSetup& setup, std::function<void(Result<std::unique_ptr<WebViewPane>>)> done);
+                         const WindowSetup& setup, RunLater later,
+                         std::function<void(Result<std::unique_ptr<WebViewPane>>)> done);
 
 // The backend's part of the bridge script for WebView2's web messages.
 std::string webview2_bridge_post_function();

@@ -92,6 +92,9 @@ class WinWebViewHost final : public WebViewHost {
         case WM_SIZE:
           self->fit_pane();
           return 0;
+        case WM_MOVE:
+          if (self->pane_) self->pane_->parent_moved();
+          return 0;
         case WM_DPICHANGED: {
           // Keep the logical size on a monitor of another scale.
           const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
@@ -111,8 +114,9 @@ class WinWebViewHost final : public WebViewHost {
 
   // The window, shown, then its web view, which the engine makes later.
   Status create_window() {
-    const std::optional<WebView2Runtime> runtime = find_webview2_runtime();
-    if (!runtime) {
+    const Result<std::optional<WebView2Runtime>> runtime = find_webview2_runtime();
+    if (!runtime) return system_failure("failed to create the web view: " + runtime.failure().text);
+    if (!*runtime) {
       show_runtime_missing_dialog(missing_engine_dialog(kWebView2Download));
       return engine_missing();
     }
@@ -122,7 +126,7 @@ class WinWebViewHost final : public WebViewHost {
     icons_.set_on(window_);
     platform_.attach(setup_->label, window_);
     show_native_window(window_, setup_->window);
-    start_pane(*runtime);
+    start_pane(**runtime);
     return {};
   }
 
@@ -133,17 +137,20 @@ class WinWebViewHost final : public WebViewHost {
     if (!profile.empty()) CreateDirectoryW(profile.c_str(), nullptr);
 
     HWND window = window_;
-    create_webview_pane(window_, runtime, profile, *setup_, [this, window](Result<std::unique_ptr<WebViewPane>> pane) {
-      if (window_ != window) {
-        // The window was closed while the engine started.
-        if (pane) (*pane)->close();
-        return;
-      }
-      if (!pane) return fail(system_failure("failed to create the web view: " + pane.failure().text));
-      pane_ = std::move(*pane);
-      platform_.attach_pane(pane_.get());
-      fit_pane();
-    });
+    const RunLater later = [this](std::function<void()> task) { platform_.queue_on_ui_thread(std::move(task)); };
+    create_webview_pane(window_, runtime, profile, *setup_, later,
+                        [this, window](Result<std::unique_ptr<WebViewPane>> pane) {
+                          if (window_ != window) {
+                            // The window was closed while the engine started.
+                            if (pane) (*pane)->close();
+                            return;
+                          }
+                          if (!pane)
+                            return fail(system_failure("failed to create the web view: " + pane.failure().text));
+                          pane_ = std::move(*pane);
+                          platform_.attach_pane(pane_.get());
+                          fit_pane();
+                        });
   }
 
   // Ends the loop with `failure`: the window goes, or the loop stops at once without one.

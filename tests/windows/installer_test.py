@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""The Windows installer under Wine, in the tests' prefix (made fresh for the
+run): installed with `msiexec /i PACKAGE /qn` as a user without
+administrator rights would, it puts the stripped program into the user's
+programs folder, a Start menu shortcut with the program's icon and an
+"Installed apps" entry (name, version, publisher, icon); the installed
+program starts (Wine has no WebView2 runtime: the runtime-missing dialog,
+status 101 after OK); a newer package with the same upgrade code replaces
+it; `msiexec /x ... /qn` leaves no file and no registry key of it behind.
+
+usage: installer_test.py PREFIX PACKAGE_MSI PROGRAM_EXE WINDOW_TEXTS_EXE INSTALLER_WXS ICON_FILE
+"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import pefile  # noqa: E402
+from wine_prefix import run_wine, stop_server, wine_environment  # noqa: E402
+
+PREFIX = PACKAGE = PROGRAM = WINDOW_TEXTS = SOURCE = ICON = None
+NAME = "Solmerand Zezuzi - History 2024"
+PUBLISHER = "solmerand-voyage"
+EXE = "solmerand_vuvezo_history_offline.exe"
+FOLDER = "Solmerand Zezuzi History 2024"
+UNINSTALL_KEYS = [r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall",
+                  r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall"]
+# Where Windows Installer keeps what it knows of a user's products (the
+# product's icon among it), and the program's own key.
+PRODUCTS_KEY = r"HKEY_CURRENT_USER\Software\Microsoft\Installer\Products"
+OWN_KEY = r"HKEY_CURRENT_USER\Software\solmerand-voyage"
+# Wine's own scratch folders, which change with any program run.
+SCRATCH = re.compile(r"(^|/)(windows/temp|users/[^/]+/(Temp|AppData/Local/Temp))(/|$)", re.IGNORECASE)
+
+
+def profile_folder(kind):
+    found = [p for p in glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", kind))
+             if os.sep + "Public" + os.sep not in p]
+    assert found, "no user profile in the prefix"
+    return found[0]
+
+
+def files_in_prefix():
+    root = os.path.join(PREFIX, "drive_c")
+    found = set()
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+            if not SCRATCH.search(path):
+                found.add(path)
+    return found
+
+
+def registry_tree(key):
+    """{subkey: {name: value}} of `key` and everything under it ({} when it does not exist)."""
+    status, out, _ = run_wine(PREFIX, ["reg", "query", key, "/s"])
+    tree, current = {}, None
+    if status != 0:
+        return tree
+    for line in out.splitlines():
+        if line.startswith("HKEY_"):
+            current = tree.setdefault(line.strip(), {})
+        elif current is not None and line.startswith("    "):
+            parts = re.split(r"\s{4}", line.strip(), maxsplit=2)
+            if len(parts) >= 2:
+                current[parts[0]] = parts[2] if len(parts) > 2 else ""
+    return tree
+
+
+def section_names(pe):
+    """The section names, the long ones ("/N") read from the COFF string table."""
+    table = pe.FILE_HEADER.PointerToSymbolTable + 18 * pe.FILE_HEADER.NumberOfSymbols
+    names = []
+    for section in pe.sections:
+        name = section.Name.rstrip(b"\0").decode("ascii", "replace")
+        if name.startswith("/") and name[1:].isdigit() and pe.FILE_HEADER.PointerToSymbolTable:
+            start = table + int(name[1:])
+            name = pe.__data__[start:pe.__data__.find(b"\0", start)].decode("ascii", "replace")
+        names.append(name)
+    return names
+
+
+def installed_entries():
+    """The "Installed apps" entries of the program: {key: values}."""
+    entries = {}
+    for root in UNINSTALL_KEYS:
+        for key, values in registry_tree(root).items():
+            if values.get("DisplayName") == NAME:
+                entries[key] = values
+    return entries
+
+
+def unix_path(windows_path):
+    status, out, _ = run_wine(PREFIX, ["winepath", "-u", windows_path])
+    assert status == 0, windows_path
+    return out.strip()
+
+
+class InstallerTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        stop_server(PREFIX)  # a server started on this display
+
+    @classmethod
+    def tearDownClass(cls):
+        stop_server(PREFIX)
+
+    def msiexec(self, *args):
+        status, out, err = run_wine(PREFIX, ["msiexec", *args], timeout=300)
+        self.assertEqual(status, 0, "msiexec %s: %s %s" % (" ".join(args), out, err))
+
+    def test_install_start_upgrade_uninstall(self):
+        files_before = files_in_prefix()
+        self.assertEqual(installed_entries(), {})
+
+        self.msiexec("/i", self.windows(PACKAGE), "/qn")
+        # A failure below leaves the next run's prefix as this one found it.
+        self.addCleanup(run_wine, PREFIX, ["msiexec", "/x", self.windows(PACKAGE), "/qn"], None, 300)
+
+        # The stripped program in the user's own programs folder.
+        program = os.path.join(profile_folder(os.path.join("AppData", "Local")), "Programs", FOLDER, EXE)
+        self.assertTrue(os.path.isfile(program), program)
+        with open(program, "rb") as installed, open(PROGRAM, "rb") as built:
+            self.assertEqual(installed.read(), built.read(), "the installed program is the built one")
+        pe = pefile.PE(program, fast_load=True)
+        sections = section_names(pe)
+        self.assertFalse([s for s in sections if s.startswith(".debug")], sections)
+        self.assertFalse(pe.FILE_HEADER.NumberOfSymbols, "symbol table shipped")
+        self.assertIn(".gnu_debuglink", sections, "no link to the debug information kept in the build tree")
+
+        # The "Installed apps" entry.
+        entries = installed_entries()
+        self.assertEqual(len(entries), 1, entries)
+        entry = next(iter(entries.values()))
+        self.assertEqual(entry.get("DisplayVersion"), "0.1.0")
+        self.assertEqual(entry.get("Publisher"), PUBLISHER)
+        self.assertIn("MsiExec.exe /X{", entry.get("UninstallString", ""))
+        with open(ICON, "rb") as f:
+            icon = f.read()
+        product_icons = [v["ProductIcon"] for v in registry_tree(PRODUCTS_KEY).values()
+                         if v.get("ProductName") == NAME and "ProductIcon" in v]
+        self.assertEqual(len(product_icons), 1, "the entry's icon")
+        with open(unix_path(product_icons[0]), "rb") as f:
+            self.assertEqual(f.read(), icon, "the entry's icon is the program's")
+
+        # The Start menu shortcut: to the program, with the program's icon.
+        shortcut = os.path.join(profile_folder(os.path.join("AppData", "Roaming")), "Microsoft", "Windows",
+                                "Start Menu", "Programs", NAME + ".lnk")
+        self.assertTrue(os.path.isfile(shortcut), shortcut)
+        with open(shortcut, "rb") as f:
+            link = f.read()
+        self.assertTrue(self.mentions(link, EXE), "the shortcut does not lead to the program")
+        self.assertTrue(self.mentions(link, product_icons[0]), "the shortcut's icon is not the program's")
+
+        # The installed program starts: without a WebView2 runtime, its dialog.
+        env = wine_environment(PREFIX)
+        with tempfile.TemporaryFile() as err:
+            started = subprocess.Popen(["wine", program], env=env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=err)
+            try:
+                shown, out, _ = run_wine(PREFIX, [WINDOW_TEXTS, "Error", "90", "--press-ok"])
+                self.assertEqual(shown, 0, "the installed program showed no runtime-missing dialog")
+                self.assertIn("Could not find the WebView2 Runtime.", out)
+                self.assertEqual(started.wait(timeout=60), 101)
+            finally:
+                if started.poll() is None:
+                    started.kill()
+
+        # A newer package with the same upgrade code replaces this one.
+        with tempfile.TemporaryDirectory(dir=PREFIX) as newer:
+            shutil.copy(PROGRAM, os.path.join(newer, EXE))
+            shutil.copy(ICON, os.path.join(newer, "icon.ico"))
+            subprocess.run(["wixl", "-a", "x64", "-D", "Version=0.1.1", "-D", "ProgramFile=" + EXE,
+                            "-D", "IconFile=icon.ico", "-o", "newer.msi", SOURCE], cwd=newer, check=True,
+                           stderr=subprocess.DEVNULL)
+            self.msiexec("/i", self.windows(os.path.join(newer, "newer.msi")), "/qn")
+            entries = installed_entries()
+            self.assertEqual([e.get("DisplayVersion") for e in entries.values()], ["0.1.1"], entries)
+            self.msiexec("/x", self.windows(os.path.join(newer, "newer.msi")), "/qn")
+
+        # Nothing of it is left.
+        self.assertEqual(installed_entries(), {})
+        self.assertEqual(registry_tree(OWN_KEY), {})
+        self.assertEqual([k for k, v in registry_tree(PRODUCTS_KEY).items() if v.get("ProductName") == NAME], [])
+        self.assertEqual(sorted(files_in_prefix() - files_before), [], "left behind after the uninstall")
+
+    @staticmethod
+    def windows(path):
+        return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+    @staticmethod
+    def mentions(data, text):
+        lowered = data.lower()
+        return text.lower().encode("utf-16-le") in lowered or text.lower().encode("latin-1", "replace") in lowered
+
+
+if __name__ == "__main__":
+    PREFIX, PACKAGE, PROGRAM, WINDOW_TEXTS, SOURCE, ICON = (os.path.abspath(a) for a in sys.argv[1:7])
+    unittest.main(argv=[sys.argv[0], "-v"])
