@@ -4,7 +4,6 @@
 // writes the file where the view says, and the view reports to the page.
 #include <windows.h>
 #include <knownfolders.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine_state.hpp"
+#include "os/windows/known_folder.hpp"
 #include "os/windows/wide_text.hpp"
 #include "scenario.hpp"
 
@@ -44,14 +44,6 @@ std::wstring downloads_folder() {
   wchar_t folder[MAX_PATH] = {};
   const DWORD got = GetEnvironmentVariableW(L"STAND_IN_DOWNLOADS", folder, MAX_PATH);
   return got && got < MAX_PATH ? std::wstring(folder) : std::wstring(L"C:\\downloads");
-}
-
-std::wstring engine_default_folder() {
-  PWSTR path = nullptr;
-  std::wstring result;
-  if (SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path) == S_OK) result = path;
-  CoTaskMemFree(path);
-  return result;
 }
 
 std::vector<std::string> files_in(const std::wstring& folder) {
@@ -143,7 +135,7 @@ void add_case(Steps& steps, const Case& c, int listener) {
     run->record.uri = L"blob:http://solmerand.localhost/5c1e2a0e-8c1f-4a55-9b1e-0d6c3f0a7b21";
     run->record.mime_type = L"text/plain";
     run->record.total_bytes = static_cast<INT64>(kContent.size());
-    run->record.result_path = engine_default_folder() + L"\\" + to_wide(run->c.name);
+    run->record.result_path = shell::win::known_folder(FOLDERID_Downloads).value_or(L"C:") + L"\\" + to_wide(run->c.name);
     run->args = make_download_args(&run->record);
     run->executed_before = E().executed.size();
     int handlers = 0;

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <knownfolders.h>
-#include <shlobj.h>
 
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "engine_state.hpp"
 #include "lib/bundle.hpp"
 #include "lib/page_protocol.hpp"
+#include "os/windows/known_folder.hpp"
 #include "os/windows/wide_text.hpp"
 
 namespace stand_in {
@@ -66,14 +66,6 @@ namespace {
 EngineState& E() { return engine(); }
 Report& R() { return engine().report; }
 
-std::wstring known_folder(REFKNOWNFOLDERID id) {
-  PWSTR path = nullptr;
-  std::wstring result;
-  if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK) result = path;
-  CoTaskMemFree(path);
-  return result;
-}
-
 std::string window_title(HWND window) {
   wchar_t title[256] = {};
   GetWindowTextW(window, title, 256);
@@ -117,7 +109,7 @@ const std::vector<std::pair<std::string, std::string>> kScriptMarks = {
 void check_setup() {
   R().check(E().runtime_type == 0, "runtime type: installed (0)", std::to_string(E().runtime_type));
   R().check(E().check_running_instance, "environment created with the running instance check");
-  const std::wstring profile = known_folder(FOLDERID_LocalAppData) + L"\\org.solmerand.history";
+  const std::wstring profile = shell::win::known_folder(FOLDERID_LocalAppData).value_or(L"") + L"\\org.solmerand.history";
   R().check(CompareStringOrdinal(E().user_data_folder.c_str(), -1, profile.c_str(), -1, TRUE) == CSTR_EQUAL,
             "user data folder is the profile folder", to_utf8(E().user_data_folder));
   R().check(E().browser_arguments == L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection",
