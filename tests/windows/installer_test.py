@@ -47,10 +47,14 @@ def profile_folder(kind):
 
 
 def files_in_prefix():
+    """The prefix's files, and its folders that bear the program's or the
+    publisher's name (the system's own folders, such as the Installer's,
+    come into being in a fresh prefix with the first use)."""
     root = os.path.join(PREFIX, "drive_c")
     found = set()
     for folder, dirs, files in os.walk(root):
-        for name in dirs + files:
+        ours = [d for d in dirs if "solmerand" in d.lower()]
+        for name in files + ours:
             path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
             if not SCRATCH.search(path):
                 found.add(path)
@@ -117,6 +121,8 @@ class InstallerTest(unittest.TestCase):
 
     def test_install_start_upgrade_uninstall(self):
         files_before = files_in_prefix()
+        programs = os.path.join(profile_folder(os.path.join("AppData", "Local")), "Programs")
+        programs_before = os.path.isdir(programs)
         self.assertEqual(installed_entries(), {})
 
         self.msiexec("/i", self.windows(PACKAGE), "/qn")
@@ -124,7 +130,7 @@ class InstallerTest(unittest.TestCase):
         self.addCleanup(run_wine, PREFIX, ["msiexec", "/x", self.windows(PACKAGE), "/qn"], None, 300)
 
         # The stripped program in the user's own programs folder.
-        program = os.path.join(profile_folder(os.path.join("AppData", "Local")), "Programs", FOLDER, EXE)
+        program = os.path.join(programs, FOLDER, EXE)
         self.assertTrue(os.path.isfile(program), program)
         with open(program, "rb") as installed, open(PROGRAM, "rb") as built:
             self.assertEqual(installed.read(), built.read(), "the installed program is the built one")
@@ -189,6 +195,7 @@ class InstallerTest(unittest.TestCase):
         self.assertEqual(registry_tree(OWN_KEY), {})
         self.assertEqual([k for k, v in registry_tree(PRODUCTS_KEY).items() if v.get("ProductName") == NAME], [])
         self.assertEqual(sorted(files_in_prefix() - files_before), [], "left behind after the uninstall")
+        self.assertEqual(os.path.isdir(programs), programs_before, "the user's programs folder")
 
     @staticmethod
     def windows(path):
