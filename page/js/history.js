@@ -62,6 +62,9 @@ window.onload = function () {
     ChatCursor.wire(chat_view, document.getElementById('history_chat'));
     ViewChips.wire(document.querySelector('.register_table'));
     OpenLine.wire(function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ChatNarrowed);
+    // Before FollowViewState: a step's places are read while the chat still shows it.
+    ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
+    ViewHistory.wire(document.querySelector('label[for="search"]').parentNode);
     ViewState.subscribe(FollowViewState);
 };
 

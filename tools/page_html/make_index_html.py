@@ -42,6 +42,7 @@ SCRIPTS = [
     "/js/view_chips.js",
     "/js/chat_cursor.js",
     "/js/open_line.js",
+    "/js/view_history.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)

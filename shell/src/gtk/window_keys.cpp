@@ -13,6 +13,22 @@ WindowKeys::WindowKeys(GtkWindow* window, WebKitWebView* view)
   // key to the page first and sends it on to the window when the page left
   // it alone (no preventDefault, no editing command).
   g_signal_connect_after(window_, "key-press-event", G_CALLBACK(&WindowKeys::on_key), this);
+  // Before the view's own handling, which would pass them to the page.
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&WindowKeys::on_button), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(&WindowKeys::on_button), this);
+}
+
+gboolean WindowKeys::on_button(GtkWidget*, GdkEventButton* event, gpointer self) {
+  constexpr guint kBack = 8;
+  constexpr guint kForward = 9;
+  if (event->button != kBack && event->button != kForward) return FALSE;
+  if (event->type == GDK_BUTTON_PRESS) static_cast<WindowKeys*>(self)->go(event->button == kBack);
+  return TRUE;
+}
+
+void WindowKeys::go(bool back) {
+  if (back && webkit_web_view_can_go_back(view_)) webkit_web_view_go_back(view_);
+  if (!back && webkit_web_view_can_go_forward(view_)) webkit_web_view_go_forward(view_);
 }
 
 gboolean WindowKeys::on_key(GtkWidget*, GdkEventKey* event, gpointer self) {

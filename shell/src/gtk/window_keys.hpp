@@ -1,6 +1,10 @@
 // The window's own keys, as a browser offers them: Ctrl+F, F3 and Shift+F3
 // find in the page; Ctrl+P prints it; F5 and Ctrl+R reload it. The page sees
-// every key first: only the keys it leaves unhandled reach the window.
+// every key first: only the keys it leaves unhandled reach the window (Alt+Left
+// and Alt+Right too, which the page takes for its own Back and Forward). The
+// mouse's back and forward buttons (8 and 9) go back and forward in the page's
+// session history; the engine would hand them to the page as presses of its
+// first button.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -23,6 +27,8 @@ class WindowKeys {
 
  private:
   static gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer self);
+  void go(bool back);
   bool handle(const GdkEventKey& event);
   void print();
 
