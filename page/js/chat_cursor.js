@@ -238,9 +238,10 @@ var ChatCursor = (function () {
 
     // ---- Tools ----------------------------------------------------------
 
-    // Adds a tool shown beside a line: { text, title, shows(record) ->
-    // whether it applies to that line now, run(record) }. The first two
-    // added answer Enter and Shift+Enter on the current line.
+    // Adds a tool shown beside a line: { text, title (a text, or a function
+    // of the record), shows(record) -> whether it applies to that line now,
+    // run(record, button) }. The first two added answer Enter and
+    // Shift+Enter on the current line.
     function addTool(tool) {
         tool_list.push(tool);
     }
@@ -264,10 +265,10 @@ var ChatCursor = (function () {
                 var button = document.createElement('button');
                 button.type = 'button';
                 button.textContent = tool.text;
-                button.title = tool.title;
+                button.title = typeof tool.title === 'function' ? tool.title(record) : tool.title;
                 button.addEventListener('click', function (event) {
                     event.stopPropagation();
-                    tool.run(record);
+                    tool.run(record, button);
                 });
                 tools.appendChild(button);
             });
@@ -280,6 +281,7 @@ var ChatCursor = (function () {
     function makeTools() {
         tools = document.createElement('div');
         tools.className = 'line_tools';
+        tools.setAttribute('aria-live', 'polite');
         tools.hidden = true;
         // A press on a tool keeps the line under the pointer as it is.
         tools.addEventListener('mousedown', function (event) { event.preventDefault(); });

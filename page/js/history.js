@@ -57,16 +57,32 @@ window.onload = function () {
         ViewState.change({ player: player_player });
     });
     ErrorHandlerRegister();
-    SearchField.wire(document.getElementById('search'), { beforeClear: KeepChatPlace });
+    SearchField.wire(document.getElementById('search'), { beforeClear: KeepChatPlace, onEnter: EnterInSearch });
     DayButtons.wire(document.getElementById('day_buttons'));
     ChatCursor.wire(chat_view, document.getElementById('history_chat'));
+    ChatNote.wire(document.getElementById('history_chat'));
     ViewChips.wire(document.querySelector('.register_table'));
-    OpenLine.wire(function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ChatNarrowed);
+    OpenLine.wire(LoadedDayIndex, ChatNarrowed);
+    LineAddress.wire(LoadedDayIndex);
     // Before FollowViewState: a step's places are read while the chat still shows it.
     ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
     ViewHistory.wire(document.querySelector('label[for="search"]').parentNode);
     ViewState.subscribe(FollowViewState);
 };
+
+// The day index once the history table is in, else null.
+function LoadedDayIndex() {
+    return Array.isArray(history) ? ChatDayIndex() : null;
+}
+
+// Enter in the search field on a line's address ("#23417") opens that line
+// in its day.
+function EnterInSearch(text) {
+    var id = LineAddress.parse(text);
+    if (id === null || LoadedDayIndex() === null) return false;
+    if (!OpenLine.open(id, { clearQuery: true })) ChatNote.show('No line #' + id + ' in the archive.');
+    return true;
+}
 
 // Esc in the search field: the line at the top of the chat stays in view.
 function KeepChatPlace() {
@@ -153,6 +169,7 @@ function ShowHistory(day, location, player) {
     }
     var index = ChatDayIndex();
     DayIndex.whenScanned(index, ReportRejected);
+    ChatNote.clear();
     var opened = OpenLine.openedIndex(ViewState.current());
     // An opened line's day shows whole: the search marks, and does not narrow.
     if (search !== null && opened >= 0) search = { matches: function () { return true; }, mark: search.mark };

@@ -47,8 +47,9 @@ var OpenLine = (function () {
         return recordIndex(dayIndex(), state.line);
     }
 
-    // Opens record index i (options.scene: its scene); false when it shows
-    // no line. The chat gets the keyboard focus unless options.focus is false.
+    // Opens record index i (options.scene: its scene; options.clearQuery:
+    // the search field emptied as well); false when it shows no line. The
+    // chat gets the keyboard focus unless options.focus is false.
     function openIndex(i, options) {
         var index = dayIndex();
         if (index === null || i < 0 || i >= index.count) return false;
@@ -60,6 +61,7 @@ var OpenLine = (function () {
             line: ChatRecord.idKey(index.history[i].id),
         };
         if (ViewState.has('results')) patch.results = false;
+        if (options && options.clearQuery) patch.query = '';
         ViewState.change(patch);
         if (!options || options.focus !== false) ChatCursor.focus();
         return true;

@@ -12,6 +12,7 @@ var SearchField = (function () {
     var field = null;
     var timer = null;
     var before_clear = null;
+    var on_enter = null;
 
     // Makes what the field holds now the view's query.
     function apply() {
@@ -51,7 +52,9 @@ var SearchField = (function () {
             return true;
         }
         if (context.focus === field && field !== null && event.key === 'Enter') {
-            apply();
+            clearTimeout(timer);
+            timer = null;
+            if (on_enter === null || !on_enter(field.value, event)) apply();
             return true;
         }
         if (context.typing || event.key !== '/' || field === null) return false;
@@ -66,10 +69,13 @@ var SearchField = (function () {
     }
 
     // Wires the field `element` (may be null: no search on the page);
-    // options.beforeClear() runs before Esc empties a query.
+    // options.beforeClear() runs before Esc empties a query;
+    // options.onEnter(text, event) may take Enter for itself (returns true),
+    // before the text is applied as the query.
     function wire(element, options) {
         field = element;
         before_clear = options && options.beforeClear ? options.beforeClear : null;
+        on_enter = options && options.onEnter ? options.onEnter : null;
         if (field !== null) field.addEventListener('input', onInput);
         PageKeys.add(10, onKey);
         ViewState.subscribe(follow);

@@ -122,6 +122,14 @@ class Chat {
       && (!locationOn || e.location === String(location)) && (!playerOn || e.player === String(player)));
   }
 
+  // A line copied as a quote: "[15 Nov. 20:15:03, Bridge] Name: text", each
+  // part as the line shows it, a "<br>" as a line feed; an action without
+  // the colon.
+  static quote(entry) {
+    return `[${entry.day} Nov. ${entry.clock}, ${visible(entry.label)}] ${visible(entry.name)}` +
+      `${entry.action ? ' ' : ': '}${visible(shownMessage(entry.message))}`;
+  }
+
   // Per query: the lines per day whose visible name or shown message holds
   // it, and their total.
   matchesByDay(queries) {

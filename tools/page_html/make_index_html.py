@@ -43,6 +43,8 @@ SCRIPTS = [
     "/js/chat_cursor.js",
     "/js/open_line.js",
     "/js/view_history.js",
+    "/js/chat_note.js",
+    "/js/line_address.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)
