@@ -35,9 +35,9 @@ function prefixes() {
 }
 
 // The plain scan, run in the page: the counts per day of the lines whose
-// visible text holds the query, from the stored texts.
+// visible text holds every word of the query, from the stored texts.
 function plainScan(query) {
-  const q = query.toLowerCase();
+  const words = query.toLowerCase().split(/\s+/).filter((w) => w !== '');
   const by_day = {};
   let total = 0;
   const decode = (s) => String(s).replace(/<br>/g, '\n').replace(/&quot;/g, '"').replace(/&#039;/g, "'")
@@ -48,7 +48,9 @@ function plainScan(query) {
     const message = String(entry.message);
     const action = message.indexOf('/me ');
     const shown = action >= 0 ? message.slice(action + 4) : message;
-    if (!decode(entry.name).toLowerCase().includes(q) && !decode(shown).toLowerCase().includes(q)) continue;
+    const name = decode(entry.name).toLowerCase();
+    const text = decode(shown).toLowerCase();
+    if (!words.every((w) => name.includes(w) || text.includes(w))) continue;
     const d = ChatRecord.dayOfTime(history[i].time);
     by_day[d] = (by_day[d] || 0) + 1;
     total++;
@@ -97,12 +99,12 @@ async function round(browser) {
       ChatSearch.forget(true);
       let start = performance.now();
       const narrowing = ChatSearch.narrowing(index, q, null, null);
-      ChatCounts.showMatches(narrowing.counts);
+      ChatCounts.showMatches(narrowing === null ? null : narrowing.counts);
       const timeOurs = performance.now() - start;
       start = performance.now();
       const reference = scan(q);
       const timePlain = performance.now() - start;
-      return [timeOurs, timePlain, reference.total === narrowing.counts.total];
+      return [timeOurs, timePlain, reference.total === (narrowing === null ? 0 : narrowing.counts.total)];
     }, [prefix, plainScan.toString()]);
     if (!agree && /^[a-z ]+$/.test(prefix)) throw new Error(`counts differ for ${prefix}`);
     ours.push(a);

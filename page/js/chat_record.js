@@ -60,6 +60,12 @@ var ChatRecord = (function () {
         return new Date(ms).getUTCDate();
     }
 
+    // Seconds since midnight of a record's time on the in-game clock.
+    function secondsOfDay(time) {
+        var seconds = (BASE_MS / 1000 + Number(time)) % 86400;
+        return seconds < 0 ? seconds + 86400 : seconds;
+    }
+
     // "10:00:34": the in-game clock of a record's time.
     function clockOfTime(time) {
         var instant = new Date(BASE_MS + Number(time) * 1000);
@@ -206,6 +212,7 @@ var ChatRecord = (function () {
         parseEntry: parseEntry,
         dayOfTime: dayOfTime,
         clockOfTime: clockOfTime,
+        secondsOfDay: secondsOfDay,
         escapeMarkup: escapeMarkup,
         locationLabels: locationLabels,
         isAction: isAction,

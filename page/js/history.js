@@ -63,6 +63,7 @@ window.onload = function () {
     ChatNote.wire(document.getElementById('history_chat'));
     ViewChips.wire(document.querySelector('.register_table'));
     OpenLine.wire(LoadedDayIndex, ChatNarrowed);
+    QueryChips.wire();
     LineAddress.wire(LoadedDayIndex);
     // Before FollowViewState: a step's places are read while the chat still shows it.
     ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
@@ -75,12 +76,20 @@ function LoadedDayIndex() {
     return Array.isArray(history) ? ChatDayIndex() : null;
 }
 
-// Enter in the search field on a line's address ("#23417") opens that line
-// in its day.
+// Enter in the search field on a command: a line's address ("#23417")
+// opens that line in its day, a time ("@20:15", "@15 20:15") the first line
+// at or after it.
 function EnterInSearch(text) {
-    var id = LineAddress.parse(text);
-    if (id === null || LoadedDayIndex() === null) return false;
-    if (!OpenLine.open(id, { clearQuery: true })) ChatNote.show('No line #' + id + ' in the archive.');
+    var command = ChatQuery.parse(text).command;
+    if (command === null || LoadedDayIndex() === null) return false;
+    if (command.address !== undefined) {
+        if (!OpenLine.open(command.address, { clearQuery: true })) ChatNote.show('No line #' + command.address + ' in the archive.');
+        return true;
+    }
+    var go_day = command.goTo.day === null ? ViewState.current().day : command.goTo.day;
+    if (!OpenLine.openAt(go_day, command.goTo.at, { clearQuery: true })) {
+        ChatNote.show('No line of ' + go_day + ' Nov. at ' + QueryChips.clockText(command.goTo.at) + ' or later.');
+    }
     return true;
 }
 
@@ -180,6 +189,12 @@ function ShowHistory(day, location, player) {
         chat_view.showAround(DayLines.around(index, Number(day), place.record, filters.location, filters.player, search), place);
     }
     ChatCursor.drawn(place);
+    if (search !== null && opened < 0 && !search.counts.by_day[Number(day)]) {
+        var query = ViewState.current().query.replace(/\s+/g, ' ').trim();
+        if (query.length > 60) query = query.slice(0, 59) + '\u2026';
+        ChatNote.show('No line of ' + Number(day) + ' Nov. matches "' + query + '"' +
+            (filters.location !== null || filters.player !== null ? ' with these filters.' : '.'));
+    }
 }
 
 // A drawing's console report: each rejected entry's stored text, then their

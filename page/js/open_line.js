@@ -67,6 +67,21 @@ var OpenLine = (function () {
         return true;
     }
 
+    // Opens the first line of a day at or after a clock (seconds since
+    // midnight); false when the day has none.
+    function openAt(day, seconds, options) {
+        var index = dayIndex();
+        if (index === null) return false;
+        var records = DayIndex.recordsOf(index, Number(day));
+        for (var k = 0; k < records.length; k++) {
+            var i = records[k];
+            if (ChatRecord.secondsOfDay(index.history[i].time) >= seconds && DayIndex.entry(index, i) !== null) {
+                return openIndex(i, options);
+            }
+        }
+        return false;
+    }
+
     // Opens the line of a record id ("23417" or "#23417"); false when there
     // is no such line.
     function open(id, options) {
@@ -125,5 +140,5 @@ var OpenLine = (function () {
         });
     }
 
-    return { wire: wire, open: open, openIndex: openIndex, openedIndex: openedIndex, recordIndex: recordIndex, placeLabel: placeLabel };
+    return { wire: wire, open: open, openIndex: openIndex, openAt: openAt, openedIndex: openedIndex, recordIndex: recordIndex, placeLabel: placeLabel };
 }());

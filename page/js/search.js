@@ -10,6 +10,12 @@
 // neither begin nor end inside a letter with its accents. Counts are of
 // matching lines.
 //
+// A query is read by ChatQuery: a line matches when it holds every word and
+// phrase (each in its name or its message), passes every operator, and
+// holds or passes none of the terms left out. from: and in: name speakers
+// and places by the names and labels the lines show: those that are exactly
+// the name given, or, when none is, those in which it begins a word.
+//
 // The module keeps the index of one history table (built in slices once the
 // table has arrived, or at once when asked before that is done) and the
 // result of the last query.
@@ -25,7 +31,7 @@ var ChatSearch = (function () {
 
     var built = null;    // the index of the last table (finish)
     var builder = null;  // the index being built in slices
-    var result = null;   // the lines matching the last query (find), kept while the query stays
+    var result = null;   // the lines matching the last query ({ index, query, found }), kept while the query stays
 
     // ---- Folding --------------------------------------------------------
 
@@ -129,6 +135,7 @@ var ChatSearch = (function () {
         var started = {
             history: day_index.history, chat: day_index, next: 0, count: count,
             day: new Uint8Array(count), location: new Int32Array(count), player: new Int32Array(count),
+            action: new Uint8Array(count), clock: new Int32Array(count), names: new Map(),
             simple: { parts: [], records: [] },
             other: { parts: [], records: [] },
         };
@@ -162,7 +169,12 @@ var ChatSearch = (function () {
             building.day[i] = record_day;
             building.location[i] = idNumber(entry.locationId);
             building.player[i] = idNumber(entry.id);
+            building.action[i] = ChatRecord.isAction(entry.message) ? 1 : 0;
+            building.clock[i] = ChatRecord.secondsOfDay(record.time);
             var name = String(entry.name);
+            var speakers = building.names.get(name);
+            if (speakers === undefined) building.names.set(name, speakers = []);
+            if (speakers.indexOf(building.player[i]) < 0) speakers.push(building.player[i]);
             var shown = ChatRecord.shownMessage(entry.message);
             if (/^[\u0020-\u007e]*$/.test(name + shown) && ChatRecord.isPlainMarkup(name) && ChatRecord.isPlainMarkup(shown)) {
                 simple_parts.push(name + SEPARATOR + shown + SEPARATOR);
@@ -224,10 +236,19 @@ var ChatSearch = (function () {
 
     function finish(building) {
         while (!finishStep(building)) { /* all passes at once */ }
+        var texts = [indexText(building.simple_text, building.simple.records),
+            indexText(building.other.parts.join(''), building.other.records)];
+        // Where each record's text stands: k in the first text, -k-2 in the second, -1 for none.
+        var place = new Int32Array(building.count).fill(-1);
+        texts[0].records.forEach(function (r, k) { place[r] = k; });
+        texts[1].records.forEach(function (r, k) { place[r] = -k - 2; });
+        var names = [];
+        building.names.forEach(function (speakers, name) {
+            names.push({ folded: fold(ChatRecord.visibleText(name)), speakers: speakers });
+        });
         return {
             history: building.history, day: building.day, location: building.location, player: building.player,
-            texts: [indexText(building.simple_text, building.simple.records),
-                indexText(building.other.parts.join(''), building.other.records)],
+            action: building.action, clock: building.clock, names: names, texts: texts, place: place,
         };
     }
 
@@ -277,15 +298,15 @@ var ChatSearch = (function () {
             builder = null;
         }
         result = null;
+        term_hits = { index: null, cache: new Map() };
     }
 
     // ---- Matching and counts --------------------------------------------
 
-    // The records whose searched text holds the folded query: { query, hits
-    // (one byte per record), records (ascending) }.
+    // The records whose searched text holds the folded text: one byte per
+    // record.
     function find(index, folded_query) {
         var hits = new Uint8Array(index.day.length);
-        var records = [];
         var simple_query = /^[\u0020-\u007e]*$/.test(folded_query);
         for (var t = 0; t < index.texts.length; t++) {
             var part = index.texts[t];
@@ -306,8 +327,161 @@ var ChatSearch = (function () {
                 }
             }
         }
-        for (var i = 0; i < hits.length; i++) if (hits[i]) records.push(i);
-        return { query: folded_query, hits: hits, records: records, counts: null, counts_key: null };
+        return hits;
+    }
+
+    // Whether record r's searched text holds the folded text.
+    function holds(index, r, folded_query) {
+        var k = index.place[r];
+        if (k === -1) return false;
+        var part = index.texts[k >= 0 ? 0 : 1];
+        if (k < 0) k = -k - 2;
+        else if (!/^[\u0020-\u007e]*$/.test(folded_query)) return false;
+        var text = part.text.slice(part.starts[k], part.starts[k + 1]);
+        for (var at = text.indexOf(folded_query); at >= 0; at = text.indexOf(folded_query, at + 1)) {
+            if (matchIsWhole(text, at, folded_query.length)) return true;
+        }
+        return false;
+    }
+
+    // Whether a folded name or label is named by a folded text: the same
+    // text (exact), or one in which it begins a word.
+    function beginsWord(name, wanted) {
+        for (var at = name.indexOf(wanted); at >= 0; at = name.indexOf(wanted, at + 1)) {
+            if (at === 0 || !/[\p{L}\p{N}]/u.test(name.charAt(at - 1))) return true;
+        }
+        return false;
+    }
+
+    // The ids (numbers) named by a folded text among { folded, ids } items:
+    // those exactly so named, or, when there are none, those in which it
+    // begins a word.
+    function named(items, wanted) {
+        var exact = items.filter(function (item) { return item.folded === wanted; });
+        var chosen = exact.length > 0 ? exact : items.filter(function (item) { return beginsWord(item.folded, wanted); });
+        var ids = new Set();
+        chosen.forEach(function (item) { item.ids.forEach(function (id) { ids.add(id); }); });
+        return ids;
+    }
+
+    var labels_of = { labels: null, items: null }; // the folded labels of the last labels map
+
+    function foldedLabels(labels) {
+        if (labels_of.labels !== labels) {
+            var items = [];
+            labels.forEach(function (label, key) {
+                items.push({ folded: fold(ChatRecord.visibleText(label)), ids: [idNumber(key)] });
+            });
+            labels_of = { labels: labels, items: items };
+        }
+        return labels_of.items;
+    }
+
+    // The terms of a parsed query that narrow: those with something to
+    // search for; none while the query is a command.
+    function narrowingTerms(parsed) {
+        if (parsed.command !== null) return [];
+        return parsed.terms.filter(function (term) {
+            if (term.incomplete) return false;
+            if (term.kind === 'word' || term.kind === 'phrase') return foldQuery(term.value) !== '';
+            return true;
+        });
+    }
+
+    // A term as one text: the same text for terms that find the same lines.
+    function termKey(term) {
+        if (term.kind === 'day' || term.kind === 'time') return term.kind + ':' + term.from + '-' + term.to;
+        if (term.kind === 'is') return 'is:' + term.value;
+        var folded = foldQuery(term.value);
+        return (term.kind === 'phrase' ? 'word' : term.kind) + ':' + folded;
+    }
+
+    var term_hits = { index: null, cache: new Map() }; // termKey -> hits, for the index built
+    var TERMS_KEPT = 32;
+
+    // One byte per record: whether it matches the term (negation aside).
+    function termHits(index, day_index, term) {
+        if (term_hits.index !== index) term_hits = { index: index, cache: new Map() };
+        var key = termKey(term);
+        var hits = term_hits.cache.get(key);
+        if (hits !== undefined) return hits;
+        var count = index.day.length;
+        var r;
+        if (term.kind === 'word' || term.kind === 'phrase') {
+            hits = find(index, foldQuery(term.value));
+        } else {
+            hits = new Uint8Array(count);
+            if (term.kind === 'from' || term.kind === 'in') {
+                var ids = term.kind === 'from'
+                    ? named(index.names.map(function (n) { return { folded: n.folded, ids: n.speakers }; }), foldQuery(term.value))
+                    : named(foldedLabels(day_index.labels), foldQuery(term.value));
+                var of = term.kind === 'from' ? index.player : index.location;
+                for (r = 0; r < count; r++) if (index.day[r] !== 0 && ids.has(of[r])) hits[r] = 1;
+            } else if (term.kind === 'day') {
+                for (r = 0; r < count; r++) if (index.day[r] >= term.from && index.day[r] <= term.to) hits[r] = 1;
+            } else if (term.kind === 'time') {
+                var wraps = term.to <= term.from;
+                for (r = 0; r < count; r++) {
+                    if (index.day[r] === 0) continue;
+                    var clock = index.clock[r];
+                    if (wraps ? clock >= term.from || clock < term.to : clock >= term.from && clock < term.to) hits[r] = 1;
+                }
+            } else if (term.kind === 'is') {
+                var action = term.value === 'action' ? 1 : 0;
+                for (r = 0; r < count; r++) if (index.day[r] !== 0 && index.action[r] === action) hits[r] = 1;
+            }
+        }
+        if (term_hits.cache.size >= TERMS_KEPT) term_hits.cache.delete(term_hits.cache.keys().next().value);
+        term_hits.cache.set(key, hits);
+        return hits;
+    }
+
+    // Below this many lines left, each further word is looked for in the
+    // lines' own texts rather than in the whole index.
+    var CHECK_EACH_BELOW = 4000;
+
+    // The lines a query matches: { query (its text), hits (one byte per
+    // record), records (ascending), marks (the folded texts to mark) }; null
+    // when nothing in it narrows.
+    function evaluate(index, day_index, query) {
+        var parsed = ChatQuery.parse(query);
+        var terms = narrowingTerms(parsed);
+        if (terms.length === 0) return null;
+        var count = index.day.length;
+        var hits = null;
+        var left = 0;
+        var words = terms.filter(function (term) { return !term.negated && (term.kind === 'word' || term.kind === 'phrase'); })
+            .map(function (term) { return foldQuery(term.value); })
+            .sort(function (a, b) { return b.length - a.length; });
+        var r;
+        words.forEach(function (word) {
+            if (hits !== null && left < CHECK_EACH_BELOW && !term_hits.cache.has('word:' + word)) {
+                left = 0;
+                for (r = 0; r < count; r++) {
+                    if (hits[r] === 1 && !holds(index, r, word)) hits[r] = 0;
+                    left += hits[r];
+                }
+                return;
+            }
+            var found = termHits(index, day_index, { kind: 'word', value: word });
+            if (hits === null) hits = Uint8Array.from(found);
+            else for (r = 0; r < count; r++) hits[r] &= found[r];
+            left = 0;
+            for (r = 0; r < count; r++) left += hits[r];
+        });
+        if (hits === null) {
+            hits = new Uint8Array(count);
+            for (r = 0; r < count; r++) if (index.day[r] !== 0) hits[r] = 1;
+        }
+        terms.forEach(function (term) {
+            if (!term.negated && (term.kind === 'word' || term.kind === 'phrase')) return;
+            var found = termHits(index, day_index, term);
+            if (term.negated) for (r = 0; r < count; r++) hits[r] &= 1 - found[r];
+            else for (r = 0; r < count; r++) hits[r] &= found[r];
+        });
+        var records = [];
+        for (r = 0; r < count; r++) if (hits[r]) records.push(r);
+        return { query: query, hits: hits, records: records, marks: words, counts: null, counts_key: null };
     }
 
     // A DayIndex filter's id as the index holds ids: 0 when off (unused).
@@ -336,25 +510,32 @@ var ChatSearch = (function () {
         return found.counts;
     }
 
-    // The result of a folded query, kept while the query stays.
-    function resultOf(index, folded) {
-        if (result === null || result.query !== folded) result = find(index, folded);
-        return result;
+    // The result of a query, kept while the query stays (null when it
+    // narrows nothing).
+    function resultOf(index, day_index, query) {
+        if (result === null || result.index !== index || result.query !== query) {
+            result = { index: index, query: query, found: evaluate(index, day_index, query) };
+        }
+        return result.found;
     }
 
     // What a day's lines need to be narrowed to a query: null when the query
     // has nothing to search for (the day shows as without a search),
-    // otherwise { matches(record index), mark(line markup), counts } with
+    // otherwise { matches(record index), mark(line markup), counts, records
+    // (every match of the ten days, ascending, before the filters) } with
     // the counts under the filters. The index is built now if need be.
     function narrowing(day_index, query, location, player) {
-        var folded = foldQuery(query);
-        if (folded === '') return null;
+        query = query === null || query === undefined ? '' : String(query);
+        if (/^\s*$/.test(query)) return null;
         var index = indexOf(day_index);
-        var found = resultOf(index, folded);
+        var found = resultOf(index, day_index, query);
+        if (found === null) return null;
+        var marks = found.marks;
         return {
             matches: function (record_index) { return found.hits[record_index] === 1; },
-            mark: function (markup) { return markLine(markup, folded); },
+            mark: function (markup) { return marks.length === 0 ? markup : markLine(markup, marks); },
             counts: counts(index, found, location, player),
+            records: found.records,
         };
     }
 
@@ -367,8 +548,9 @@ var ChatSearch = (function () {
         if (index === null) return null;
         var location_number = filterNumber(location);
         var player_number = filterNumber(player);
-        var folded = foldQuery(query);
-        var hits = folded !== '' && result !== null && result.query === folded ? result.hits : null;
+        query = query === null || query === undefined ? '' : String(query);
+        var found = result !== null && result.index === index && result.query === query ? result.found : null;
+        var hits = found !== null ? found.hits : null;
         var of_day = 0;
         var shown = 0;
         for (var r = 0; r < index.day.length; r++) {
@@ -394,30 +576,45 @@ var ChatSearch = (function () {
     // would lay out tens of thousands of elements in one go.
     var MARKS_PER_TEXT = 500;
 
-    // The matches of the folded query in a visible text, as [start, end)
-    // ranges of the visible text, left to right, not overlapping; the first
+    // The matches of the folded queries (one text, or a list) in a visible
+    // text, as [start, end) ranges of the visible text, left to right, not
+    // overlapping (where two overlap, they make one); the first
     // MARKS_PER_TEXT of them.
-    function ranges(visible, folded_query) {
+    function ranges(visible, folded_queries) {
+        var queries = typeof folded_queries === 'string' ? [folded_queries] : folded_queries;
         var mapped = foldMapped(visible, true);
         var folded = mapped.text;
         var found = [];
-        var from = 0;
-        while (found.length < MARKS_PER_TEXT) {
-            var at = folded.indexOf(folded_query, from);
-            if (at < 0) break;
-            if (matchIsWhole(folded, at, folded_query.length)) {
-                var last = at + folded_query.length - 1;
-                found.push(mapped.starts === null ? [at, last + 1] : [mapped.starts[at], mapped.ends[last]]);
-                from = at + folded_query.length;
-            } else {
-                from = at + 1;
+        queries.forEach(function (folded_query) {
+            if (folded_query === '') return;
+            var from = 0;
+            var own = 0;
+            while (own < MARKS_PER_TEXT) {
+                var at = folded.indexOf(folded_query, from);
+                if (at < 0) break;
+                if (matchIsWhole(folded, at, folded_query.length)) {
+                    var last = at + folded_query.length - 1;
+                    found.push(mapped.starts === null ? [at, last + 1] : [mapped.starts[at], mapped.ends[last]]);
+                    own++;
+                    from = at + folded_query.length;
+                } else {
+                    from = at + 1;
+                }
             }
-        }
-        return found;
+        });
+        if (queries.length === 1) return found;
+        found.sort(function (a, b) { return a[0] - b[0]; });
+        var merged = [];
+        found.forEach(function (range) {
+            var previous = merged[merged.length - 1];
+            if (previous !== undefined && range[0] <= previous[1]) previous[1] = Math.max(previous[1], range[1]);
+            else merged.push([range[0], range[1]]);
+        });
+        return merged.slice(0, MARKS_PER_TEXT);
     }
 
-    // A markup fragment with every match of the folded query wrapped in a
-    // mark element; the fragment itself when nothing matches. Chat text
+    // A markup fragment with every match of the folded query (or queries)
+    // wrapped in a mark element; the fragment itself when nothing matches. Chat text
     // stays text: the only element added is mark.
     function markText(markup, folded_query) {
         if (!/[\u0000-\u0003]/.test(markup) && ChatRecord.isPlainMarkup(markup)) {

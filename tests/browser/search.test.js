@@ -60,7 +60,9 @@ const format = (n) => n.toLocaleString('en-US');
 test('real tables: matching lines per day and in all, as the data gives them', async (t) => {
   // Latin in another case, Cyrillic in another case, a character that the
   // data stores as an entity, a word that is also part of an entity's name.
-  const queries = ['CAPTAIN', 'ДОКТОР', 'Доброе утро', '&', '"', 'quot', 'tea & biscuits', 'zzqqxx'];
+  // A double quote begins a phrase now: '."' finds the quote character the
+  // data stores as an entity (a lone '"' once did; it now finds nothing).
+  const queries = ['CAPTAIN', 'ДОКТОР', 'Доброе утро', '&', '."', 'quot', 'tea & biscuits', 'zzqqxx'];
   const expected = Chat.load().matchesByDay(queries);
   assert.ok(expected[1].total > 0 && expected[3].total > 0 && expected[4].total > 0, 'the queries occur');
   const opened = await openChatPage(session, {});
@@ -116,7 +118,8 @@ test('what a query finds: visible text only, folded alike', async (t) => {
     ['quot', []],                 // inside an entity's name
     ['amp', [8]],                 // only where the text itself shows "amp"
     ['br', []],                   // the line break's tag
-    ['line second', []],          // no match across a line break
+    ['line second', [1]],         // words in any order (they once had to stand together: none)
+    ['"line second"', []],        // no match across a line break
     ['secretword', []],           // an attribute
     ['span', [2]],                // the text, not the tag
     ['title', []],
@@ -130,7 +133,8 @@ test('what a query finds: visible text only, folded alike', async (t) => {
     ['bob ray', [6]],
     ['spaces and tab', [6]],
     ['hidden', []],               // before the "/me " of an action: not shown
-    ['ann waves', []],            // no match across the name and the message
+    ['ann waves', [7]],           // one word in the name, one in the message (once: none)
+    ['"ann waves"', []],          // no match across the name and the message
     ['<img src=x onerror=alert(1)>', [8]],
     ['&amp;', [8]],
   ];
@@ -141,7 +145,8 @@ test('what a query finds: visible text only, folded alike', async (t) => {
     });
   }
   await t.test('no element but mark was made from a query or a text', async () => {
-    await search(page, '<img src=x onerror=alert(1)>');
+    // Quoted: as one mark (unquoted, its three words once stood together).
+    await search(page, '"<img src=x onerror=alert(1)>"');
     const elements = await page.$$eval('#history_chat .chat_message > .chat_message *', (es) => es.map((e) => e.tagName));
     assert.deepEqual(elements, ['SPAN', 'MARK']);
     assert.deepEqual(await marks(page), ['<img src=x onerror=alert(1)>']);
@@ -320,7 +325,8 @@ test('day keys, the pressed day button, "/" and Esc', async (t) => {
     await page.keyboard.type('day 1');
     await page.waitForFunction(() => ViewState.current().query === 'day 1' && !SearchField.pending());
     assert.equal(await page.inputValue('#search'), 'day 1');
-    assert.equal(await page.$eval('#search_total', (e) => e.textContent), '8 matches');
+    // "day" and "1" in any order: "day 21" too (once "day 1" together: 8).
+    assert.equal(await page.$eval('#search_total', (e) => e.textContent), '9 matches');
     await page.keyboard.press('Escape');
     assert.equal(await page.inputValue('#search'), '');
     assert.deepEqual(await texts(page), ['', '1 line']);

@@ -7,6 +7,7 @@
 //   const chat = Chat.load();            // the tables of page/json
 //   chat.lines(15, { location: '12' })   // the lines day 15 shows under a filter
 //   chat.matchesByDay(['captain'])       // what the search counts
+//   chat.lines(15, { query: 'from:Ann tea' })  // a day's lines under a query
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -68,6 +69,116 @@ function locationLabels(locations, translation) {
   return labels;
 }
 
+// ---- The query language, as the README tells a reader -------------------
+
+const OPERATORS = ['from', 'in', 'day', 'time', 'is'];
+
+// "20", "20:15", "20:15:30" -> { at: seconds since midnight, unit }, or null.
+function clockValue(text) {
+  const match = /^(\d{1,2})(?::(\d{2}))?(?::(\d{2}))?$/.exec(text);
+  if (!match) return null;
+  const [h, m, sec] = [Number(match[1]), Number(match[2] || 0), Number(match[3] || 0)];
+  if (h > 24 || m > 59 || sec > 59 || (h === 24 && m + sec > 0)) return null;
+  return { at: h * 3600 + m * 60 + sec, unit: match[3] ? 1 : match[2] ? 60 : 3600 };
+}
+
+// The operator's condition on an entry, 'incomplete' for an empty value, or
+// null when the value makes no sense (the token is then a word).
+function operatorOf(name, value, chat) {
+  if (value === '') return 'incomplete';
+  if (name === 'is') {
+    const what = value.toLowerCase();
+    if (what !== 'action' && what !== 'speech') return null;
+    return (e) => e.action === (what === 'action');
+  }
+  if (name === 'day') {
+    const match = /^(\d{1,2})(?:-(\d{1,2}))?$/.exec(value);
+    if (!match) return null;
+    const [a, b] = [Number(match[1]), Number(match[2] ?? match[1])];
+    return (e) => e.day >= Math.min(a, b) && e.day <= Math.max(a, b);
+  }
+  if (name === 'time') {
+    const parts = value.split('-');
+    if (parts.length > 2) return null;
+    const start = clockValue(parts[0]);
+    const end = parts.length === 2 ? clockValue(parts[1]) : start && { at: start.at + start.unit };
+    if (!start || !end) return null;
+    const seconds = (e) => e.clock.split(':').reduce((sum, part) => sum * 60 + Number(part), 0);
+    return end.at > start.at ? (e) => seconds(e) >= start.at && seconds(e) < end.at
+      : (e) => seconds(e) >= start.at || seconds(e) < end.at;
+  }
+  // from, in: the names (labels) exactly so, or else those in which the value begins a word.
+  const wanted = fold(value);
+  const names = name === 'from' ? chat.speakerNames() : chat.placeLabels();
+  const beginsWord = (n) => new RegExp(`(^|[^\\p{L}\\p{N}])${wanted.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`, 'u').test(n);
+  let chosen = names.filter(([, n]) => n === wanted);
+  if (chosen.length === 0) chosen = names.filter(([, n]) => beginsWord(n));
+  const ids = new Set(chosen.map(([id]) => id));
+  return name === 'from' ? (e) => ids.has(e.player) : (e) => ids.has(e.location);
+}
+
+// A query -> the test an entry must pass (null: the query narrows nothing).
+function queryTest(text, chat) {
+  text = String(text);
+  if (/^\s*#\d{1,9}\s*$/.test(text)) return null;
+  const go = /^\s*@\s*(?:\d{1,2}\s+)?(\d{1,2}:\d{2}(?::\d{2})?)\s*$/.exec(text);
+  if (go && clockValue(go[1]) && clockValue(go[1]).at < 86400) return null;
+  const tests = [];
+  let rest = text;
+  for (let count = 0; ; count++) {
+    rest = rest.replace(/^\s+/, '');
+    if (rest === '') break;
+    if (count === 64) {
+      tests.push({ word: fold(rest.replace(/\s+/g, ' ').trim()), negated: false });
+      break;
+    }
+    const negated = /^-\S/.test(rest);
+    if (negated) rest = rest.slice(1);
+    let token = null;
+    if (rest[0] === '"') {
+      const close = rest.indexOf('"', 1);
+      token = { word: fold(close < 0 ? rest.slice(1) : rest.slice(1, close)) };
+      rest = close < 0 ? '' : rest.slice(close + 1);
+    } else {
+      const op = /^([A-Za-z]+):/.exec(rest);
+      if (op && OPERATORS.includes(op[1].toLowerCase())) {
+        const after = rest.slice(op[0].length);
+        let value;
+        let left;
+        if (after[0] === '"') {
+          const close = after.indexOf('"', 1);
+          value = (close < 0 ? after.slice(1) : after.slice(1, close)).replace(/\s+/g, ' ').trim();
+          left = close < 0 ? '' : after.slice(close + 1);
+        } else {
+          value = /^\S*/.exec(after)[0];
+          left = after.slice(value.length);
+        }
+        const condition = operatorOf(op[1].toLowerCase(), value, chat);
+        if (condition !== null) {
+          token = condition === 'incomplete' ? { skip: true } : { test: condition };
+          rest = left;
+        }
+      }
+      if (token === null) {
+        const word = /^\S+/.exec(rest)[0];
+        token = { word: fold(word) };
+        rest = rest.slice(word.length);
+      }
+    }
+    if (token.word !== undefined) {
+      token.word = token.word.replace(/[\u0000-\u0003]/g, '');
+      if (/^ ?$/.test(token.word)) continue;
+    }
+    if (token.skip) continue;
+    tests.push({ ...token, negated });
+  }
+  if (tests.length === 0) return null;
+  return (entry) => tests.every((t) => {
+    const holds = t.word !== undefined ? entry.searched.some((field) => field.includes(t.word)) : t.test(entry);
+    return t.negated ? !holds : holds;
+  });
+}
+
 function readTable(name, root) {
   return JSON.parse(fs.readFileSync(path.join(root, 'page', 'json', `${name}.json`), 'utf8'));
 }
@@ -77,6 +188,7 @@ class Chat {
   constructor(tables) {
     this.records = tables.history;
     const labels = locationLabels(tables.locations, tables.translation);
+    this.labels = labels;
     this.rejected = [];
     this.entries = []; // every shown entry, in file order
     for (const record of tables.history) {
@@ -114,12 +226,29 @@ class Chat {
   }
 
   // The entries a day shows under the filters ({ location, player }: an id
-  // text, or '0' / undefined for none), in order.
-  lines(day, { location = '0', player = '0' } = {}) {
+  // text, or '0' / undefined for none) and a query, in order.
+  lines(day, { location = '0', player = '0', query = '' } = {}) {
     const locationOn = Number(location) > 0;
     const playerOn = Number(player) > 0;
+    const matches = queryTest(query, this) || (() => true);
     return this.entries.filter((e) => e.day === Number(day)
-      && (!locationOn || e.location === String(location)) && (!playerOn || e.player === String(player)));
+      && (!locationOn || e.location === String(location)) && (!playerOn || e.player === String(player)) && matches(e));
+  }
+
+  // [speaker id, folded name] of every name the speakers' lines carry.
+  speakerNames() {
+    if (!this.names) {
+      const seen = new Map();
+      for (const e of this.entries) seen.set(`${e.player}\u0000${e.name}`, [e.player, fold(visible(e.name))]);
+      this.names = [...seen.values()];
+    }
+    return this.names;
+  }
+
+  // [location id, folded label] of every location record.
+  placeLabels() {
+    if (!this.labelList) this.labelList = [...this.labels].map(([id, label]) => [id, fold(visible(label))]);
+    return this.labelList;
   }
 
   // A line copied as a quote: "[15 Nov. 20:15:03, Bridge] Name: text", each
@@ -130,15 +259,15 @@ class Chat {
       `${entry.action ? ' ' : ': '}${visible(shownMessage(entry.message))}`;
   }
 
-  // Per query: the lines per day whose visible name or shown message holds
-  // it, and their total.
+  // Per query: the lines per day that it finds (every word in the visible
+  // name or the shown message, every operator passed), and their total.
   matchesByDay(queries) {
     return queries.map((query) => {
-      const q = fold(query);
+      const matches = queryTest(query, this) || (() => false);
       const byDay = {};
       let total = 0;
       for (const entry of this.entries) {
-        if (!entry.searched.some((t) => t.includes(q))) continue;
+        if (!matches(entry)) continue;
         byDay[entry.day] = (byDay[entry.day] || 0) + 1;
         total++;
       }
@@ -147,4 +276,4 @@ class Chat {
   }
 }
 
-module.exports = { Chat, clean, parseEntry, dayOf, clockOf, shownMessage, visible, fold, locationLabels };
+module.exports = { Chat, queryTest, clean, parseEntry, dayOf, clockOf, shownMessage, visible, fold, locationLabels };

@@ -147,13 +147,15 @@ class Chat:
         return {"count": len(shown), "first": shown[0], "last": shown[-1]}
 
     def matches_by_day(self, queries):
-        """Per query, the lines per day whose visible name or shown message holds it."""
+        """Per query of plain words, the lines per day whose visible name or
+        shown message holds each of its words (in any order; the operators
+        and quotes of the query language are read by expected_chat.js)."""
         result = {}
         for query in queries:
-            q = fold(query)
+            words = [fold(word) for word in query.split()]
             by_day = {}
             for line in self.lines:
-                if q in line.searched[0] or q in line.searched[1]:
+                if words and all(w in line.searched[0] or w in line.searched[1] for w in words):
                     by_day[line.day] = by_day.get(line.day, 0) + 1
             result[query] = by_day
         return result

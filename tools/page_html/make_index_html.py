@@ -34,6 +34,7 @@ SCRIPTS = [
     "/js/view_state.js",
     "/js/chat_skip.js",
     "/js/chat_renderer.js",
+    "/js/query.js",
     "/js/search.js",
     "/js/chat_counts.js",
     "/js/page_keys.js",
@@ -45,6 +46,7 @@ SCRIPTS = [
     "/js/view_history.js",
     "/js/chat_note.js",
     "/js/line_address.js",
+    "/js/query_chips.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)
