@@ -64,6 +64,7 @@ window.onload = function () {
     ViewChips.wire(document.querySelector('.register_table'));
     OpenLine.wire(LoadedDayIndex, ChatNarrowed);
     QueryChips.wire();
+    ResultsList.wire(document.getElementById('history_chat'), document.getElementById('search').parentNode, LoadedDayIndex);
     LineAddress.wire(LoadedDayIndex);
     // Before FollowViewState: a step's places are read while the chat still shows it.
     ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
@@ -113,6 +114,10 @@ function FollowViewState(state, previous, named) {
     }
     if (named.day || named.location || named.player || named.query || named.line || named.scene) {
         ShowHistory(day, player_location, player_player);
+    } else if (named.results) {
+        var filters = ChatFilters(player_location, player_player);
+        ShowResults(Array.isArray(history)
+            ? ChatSearch.narrowing(ChatDayIndex(), ViewState.current().query, filters.location, filters.player) : null, filters);
     }
 }
 
@@ -165,6 +170,14 @@ function ShowLineCount(shown_day, location, player) {
         NarrowingQuery()));
 }
 
+// The list of all ten days' hits follows the query and the filters while
+// the reader has it shown.
+function ShowResults(search, filters) {
+    var key = ViewState.current().query + '\u0000' + (filters.location !== null ? filters.location.key : '') + '\u0000' +
+        (filters.player !== null ? filters.player.key : '');
+    ResultsList.follow(search, key, filters.location !== null || filters.player !== null);
+}
+
 function ShowHistory(day, location, player) {
     var loaded = history !== null && history !== undefined;
     var filters = ChatFilters(location, player);
@@ -172,6 +185,7 @@ function ShowHistory(day, location, player) {
     if (Array.isArray(history)) search = ChatSearch.narrowing(ChatDayIndex(), ViewState.current().query, filters.location, filters.player);
     ChatCounts.showMatches(search === null ? null : search.counts);
     ShowLineCount(day, location, player);
+    ShowResults(search, filters);
     if (!loaded) {
         chat_view.showLines([]);
         return;

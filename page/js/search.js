@@ -519,11 +519,26 @@ var ChatSearch = (function () {
         return result.found;
     }
 
+    // Whether record r passes the place and speaker filters (DayIndex
+    // filters), by the index's ids.
+    function passesFilters(index, r, location, player) {
+        if (location !== null) {
+            var location_number = filterNumber(location);
+            if (location_number < 0 || index.location[r] !== location_number) return false;
+        }
+        if (player !== null) {
+            var player_number = filterNumber(player);
+            if (player_number < 0 || index.player[r] !== player_number) return false;
+        }
+        return true;
+    }
+
     // What a day's lines need to be narrowed to a query: null when the query
     // has nothing to search for (the day shows as without a search),
     // otherwise { matches(record index), mark(line markup), counts, records
-    // (every match of the ten days, ascending, before the filters) } with
-    // the counts under the filters. The index is built now if need be.
+    // (every match of the ten days, ascending, before the filters),
+    // passes(record index): the filters, day(record index) } with the counts
+    // under the filters. The index is built now if need be.
     function narrowing(day_index, query, location, player) {
         query = query === null || query === undefined ? '' : String(query);
         if (/^\s*$/.test(query)) return null;
@@ -536,7 +551,34 @@ var ChatSearch = (function () {
             mark: function (markup) { return marks.length === 0 ? markup : markLine(markup, marks); },
             counts: counts(index, found, location, player),
             records: found.records,
+            passes: function (record_index) { return passesFilters(index, record_index, location, player); },
+            day: function (record_index) { return index.day[record_index]; },
         };
+    }
+
+    // The lines before and after each line in the same place on the same
+    // day ({ before, after }: record indices, -1 for none), from a complete
+    // index; worked out once per index.
+    function placeNeighbours(day_index) {
+        var index = indexOf(day_index);
+        if (index.neighbours === undefined) {
+            var count = index.day.length;
+            var before = new Int32Array(count).fill(-1);
+            var after = new Int32Array(count).fill(-1);
+            var last = new Map();
+            for (var r = 0; r < count; r++) {
+                if (index.day[r] === 0) continue;
+                var key = index.day[r] + ':' + index.location[r];
+                var previous = last.get(key);
+                if (previous !== undefined) {
+                    before[r] = previous;
+                    after[previous] = r;
+                }
+                last.set(key, r);
+            }
+            index.neighbours = { before: before, after: after };
+        }
+        return index.neighbours;
     }
 
     // How many lines of a day there are and how many of them pass the
@@ -690,6 +732,7 @@ var ChatSearch = (function () {
         forget: forget,
         narrowing: narrowing,
         dayCount: dayCount,
+        placeNeighbours: placeNeighbours,
         markLine: markLine,
     };
 }());

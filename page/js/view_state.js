@@ -10,7 +10,8 @@
 //
 // A key may depend on others (`resetBy`): a change that names one of them,
 // and not the key itself, sets the key back to its value at start, and names
-// it. An opened line, for instance, belongs to the day it was opened on.
+// it (unless it stood there already). An opened line, for instance, belongs
+// to the day it was opened on.
 var ViewState = (function () {
     'use strict';
 
@@ -65,9 +66,11 @@ var ViewState = (function () {
             next[key] = normalizers[key](patch[key]);
             named[key] = true;
         });
-        // In definition order, so that a reset may cause the next.
+        // In definition order, so that a reset may cause the next; a key
+        // already at its value at start stays unnamed.
         resets.forEach(function (reset) {
             if (named[reset.key] || !reset.by.some(function (by) { return named[by]; })) return;
+            if (next[reset.key] === initials[reset.key]) return;
             next[reset.key] = initials[reset.key];
             named[reset.key] = true;
         });

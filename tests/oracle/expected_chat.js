@@ -235,6 +235,56 @@ class Chat {
       && (!locationOn || e.location === String(location)) && (!playerOn || e.player === String(player)) && matches(e));
   }
 
+  // The list of all ten days' hits of a query under the filters: per day,
+  // a heading { day, count }, then each hit { hit: entry } after the line
+  // before it in its place that day and before the line after it ({
+  // context: entry }), a context line only when it is no hit itself and
+  // not listed yet that day. `first`: the line does not follow the line
+  // just listed before it in its place (a gap stands above it).
+  hitList(query, { location = '0', player = '0' } = {}) {
+    const test = queryTest(query, this);
+    if (!test) return [];
+    const passes = (e) => test(e) && (Number(location) <= 0 || e.location === String(location))
+      && (Number(player) <= 0 || e.player === String(player));
+    const before = new Map();
+    const after = new Map();
+    const lastIn = new Map();
+    for (const e of this.entries) {
+      const key = `${e.day}|${e.location}`;
+      if (lastIn.has(key)) {
+        before.set(e, lastIn.get(key));
+        after.set(lastIn.get(key), e);
+      }
+      lastIn.set(key, e);
+    }
+    const counts = {};
+    for (const e of this.entries) if (passes(e)) counts[e.day] = (counts[e.day] || 0) + 1;
+    const items = [];
+    let day = 0;
+    let listed = new Set();
+    let last = null;
+    const list = (item, e) => { items.push(item); listed.add(e); last = e; };
+    for (const e of this.entries) {
+      if (!passes(e)) continue;
+      if (e.day !== day) {
+        day = e.day;
+        listed = new Set();
+        last = null;
+        items.push({ day, count: counts[day] });
+      }
+      const b = before.get(e);
+      const a = after.get(e);
+      let follows = b !== undefined && b === last;
+      if (b !== undefined && !listed.has(b) && !passes(b)) {
+        list({ context: b, first: true }, b);
+        follows = true;
+      }
+      list({ hit: e, first: !follows }, e);
+      if (a !== undefined && !listed.has(a) && !passes(a)) list({ context: a, first: false }, a);
+    }
+    return items;
+  }
+
   // [speaker id, folded name] of every name the speakers' lines carry.
   speakerNames() {
     if (!this.names) {

@@ -120,7 +120,9 @@ test('the view state: a key that others close', () => {
     [{ query: 'tea' }, ['1005', '', ['line', 'query']]],
     [{ line: '41' }, ['1005', '41', ['line']]],
     [{ location: '12' }, ['0', '', ['line', 'location', 'scene']]],
-    [{ location: '0', line: '42' }, ['0', '42', ['line', 'location', 'scene']]],
+    [{ location: '0', line: '42' }, ['0', '42', ['line', 'location']]], // the scene was off already
+    [{ day: 14 }, ['0', '', ['day', 'line']]],
+    [{ day: 15 }, ['0', '', ['day']]],
   ];
   for (const [patch, expected] of cases) {
     ViewState.change(patch);

@@ -47,6 +47,7 @@ SCRIPTS = [
     "/js/chat_note.js",
     "/js/line_address.js",
     "/js/query_chips.js",
+    "/js/results_list.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)

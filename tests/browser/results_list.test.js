@@ -1,0 +1,198 @@
+'use strict';
+// The list of all ten days' hits: its groups, counts, order and context
+// lines against the oracle, with and without filters, on a small table and
+// on the real one; the keys in it (a hit of another day opened in its day);
+// the switch between it and the chat; Back to it; a one-letter query.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { openSession } = require('./lib/harness');
+const { Chat } = require('../oracle/expected_chat');
+const {
+  historyTable, fixtureChat, LOCATIONS, TRANSLATION, openChatPage, chatSettled, waitForChat,
+} = require('./fixtures/chat_page');
+
+let session;
+test.before(async () => { session = await openSession(); });
+test.after(async () => { await session.close(); });
+
+const DAY = 86400;
+const format = (n) => n.toLocaleString('en-US');
+
+async function search(page, query) {
+  await page.fill('#search', query);
+  await page.waitForFunction((q) => ViewState.current().query === q && !SearchField.pending(), query);
+  await chatSettled(page);
+}
+
+function listSettled(page) {
+  return page.waitForFunction(() => {
+    const list = document.getElementById('results_list');
+    return list !== null && !list.hidden && !list.hasAttribute('aria-busy');
+  }, null, { timeout: 300000, polling: 50 });
+}
+
+// The list as the reader sees it: one text per item ("day: ...", "hit:
+// ...", "context: ..."), with "+" for an item that begins a group.
+function listed(page) {
+  return page.evaluate(() => Array.from(document.querySelector('#results_list .simplebar-content').children, (item) => {
+    if (item.classList.contains('result_day')) return `day: ${item.textContent}`;
+    const kind = item.classList.contains('result_hit') ? 'hit' : 'context';
+    return `${kind}${item.classList.contains('result_first') ? '+' : ''}: ${item.firstElementChild.textContent}`;
+  }));
+}
+
+// The oracle's list in the same form.
+function expected(chat, query, filters) {
+  return chat.hitList(query, filters).map((item) => {
+    if (item.day) return `day: ${item.day} of Nov. ${format(item.count)} ${item.count === 1 ? 'line' : 'lines'}`;
+    return `${item.hit ? 'hit' : 'context'}${item.first ? '+' : ''}: ${(item.hit || item.context).text}`;
+  });
+}
+
+const state = (page) => page.evaluate(() => ({
+  results: ViewState.current().results,
+  list: document.getElementById('results_list') !== null && !document.getElementById('results_list').hidden,
+  chat: !document.getElementById('history_chat').hidden,
+  pressed: document.getElementById('results_toggle') && document.getElementById('results_toggle').getAttribute('aria-pressed'),
+  focused: (document.querySelector('#results_list .focused_hit') || { firstElementChild: {} }).firstElementChild.textContent,
+}));
+
+test('a small table: groups, context lines, filters, keys', async (t) => {
+  // Day 12 at two places by turns, tea now and then; day 13 and 14 a few lines.
+  const rows = [];
+  const said = (time, id, locationId, message) => ({ time, entry: { id, name: `P${id}`, locationId, color: '#000000', message } });
+  for (let i = 0; i < 40; i++) {
+    rows.push(said(100 + i, i % 2 ? '4' : '5', i % 4 < 2 ? '12' : '13', [3, 4, 5, 11, 20, 21, 39].includes(i) ? `tea ${i}` : `line ${i}`));
+  }
+  rows.push(said(DAY + 10, '4', '12', 'no drink'), said(DAY + 11, '5', 1005, 'tea in the cabin'), said(DAY + 12, '4', 1005, 'after'));
+  rows.push(said(2 * DAY + 5, '5', '13', 'tea at last'));
+  const chat = fixtureChat(rows);
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  const { page } = opened;
+  await waitForChat(page);
+  await page.waitForFunction(() => ChatSearch.readyIndex(DayIndex.current(history, locations, translation)) !== null);
+  await t.test('no toggle before a query narrows', async () => {
+    assert.equal(await page.$('#results_toggle:not([hidden])'), null);
+  });
+  await search(page, 'tea');
+  await t.test('the toggle shows the list in the chat\'s place', async () => {
+    await page.click('#results_toggle');
+    await listSettled(page);
+    assert.deepEqual(await state(page), { results: true, list: true, chat: false, pressed: 'true', focused: undefined });
+    assert.deepEqual(await page.$eval('#results_list', (l) => [l.offsetWidth, l.offsetHeight]),
+      await page.evaluate(() => [Math.round(document.querySelector('.players_list').offsetWidth * 0.99), 300]));
+  });
+  await t.test('groups, counts, order and context lines', async () => {
+    const list = await listed(page);
+    assert.deepEqual(list, expected(chat, 'tea'));
+    // Hits 4 and 5 stand next to each other in their place: no context between them.
+    const four = list.findIndex((l) => l.endsWith('tea 4'));
+    assert.deepEqual([list[four - 1].startsWith('context+'), list[four + 1]], [true, list.find((l) => l.endsWith('tea 5'))]);
+    assert.ok(list[four + 1].startsWith('hit: '));
+  });
+  await t.test('the list follows the filters and the query', async () => {
+    await page.selectOption('#player', '5');
+    await listSettled(page);
+    assert.deepEqual(await listed(page), expected(chat, 'tea', { player: '5' }));
+    await page.selectOption('#player', '0');
+    await search(page, 'tea -cabin');
+    await listSettled(page);
+    assert.deepEqual(await listed(page), expected(chat, 'tea -cabin'));
+  });
+  await t.test('keys: Down to the third hit, Enter opens it in its day', async () => {
+    await page.focus('#results_list .simplebar-content-wrapper');
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowDown');
+    const hits = chat.hitList('tea -cabin').filter((item) => item.hit).map((item) => item.hit);
+    assert.equal((await state(page)).focused, hits[2].text);
+    await page.keyboard.press('End');
+    assert.equal((await state(page)).focused, hits[hits.length - 1].text);
+    await page.keyboard.press('ArrowUp');
+    assert.equal((await state(page)).focused, hits[hits.length - 2].text);
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await chatSettled(page);
+    const v = await page.evaluate(() => ({
+      day: ViewState.current().day, query: ViewState.current().query,
+      current: document.querySelector('#history_chat [aria-current="true"]').firstElementChild.textContent,
+      lines: chat_bar.getContentElement().children.length,
+    }));
+    assert.deepEqual(v, { day: 12, query: 'tea -cabin', current: hits[2].text, lines: 40 });
+    assert.deepEqual(await state(page), { results: false, list: false, chat: true, pressed: 'false', focused: hits[2].text });
+  });
+  await t.test('Back: the list again, the hit focused, the list with the focus', async () => {
+    await page.keyboard.press('Alt+ArrowLeft');
+    await page.waitForFunction(() => ViewState.current().results);
+    const s = await state(page);
+    assert.deepEqual([s.results, s.list, s.chat], [true, true, false]);
+    assert.equal(await page.evaluate(() => document.getElementById('results_list').contains(document.activeElement)), true);
+  });
+  await t.test('a hit of another day than the chosen one: in its day', async () => {
+    await page.keyboard.press('End');
+    await page.keyboard.press('Shift+Enter'); // its scene: day 14's hit, at the Open promenade
+    await chatSettled(page);
+    const v = await page.evaluate(() => ({ day: ViewState.current().day, scene: ViewState.current().scene }));
+    assert.deepEqual(v, { day: 14, scene: '13' });
+  });
+  await t.test('Esc goes from the list to the chat; Ctrl+Enter in the field back to the list', async () => {
+    await page.keyboard.press('Alt+ArrowLeft');
+    await page.waitForFunction(() => ViewState.current().results);
+    await page.keyboard.press('Escape');
+    let s = await state(page);
+    assert.deepEqual([s.results, s.list, s.chat], [false, false, true]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'search');
+    await page.keyboard.press('Control+Enter');
+    await listSettled(page);
+    s = await state(page);
+    assert.deepEqual([s.results, s.list, s.chat], [true, true, false]);
+  });
+  await t.test('a day clicked: its chat; a query that finds nothing: the list says so', async () => {
+    await page.click('.deck_button[data-day="13"]');
+    await chatSettled(page);
+    assert.deepEqual((await state(page)).list, false);
+    await page.click('#results_toggle');
+    await search(page, 'zzz');
+    await listSettled(page);
+    assert.equal(await page.$eval('#results_list .chat_note', (n) => n.textContent), 'No line of the ten days matches "zzz".');
+    assert.deepEqual(await listed(page), []);
+  });
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
+
+test('real tables: one character through all ten days; a one-letter query', async (t) => {
+  const chat = Chat.load();
+  const opened = await openChatPage(session, {});
+  const { page } = opened;
+  await waitForChat(page);
+  await page.waitForFunction(() => ChatSearch.readyIndex(DayIndex.current(history, locations, translation)) !== null,
+    null, { timeout: 60000 });
+  await page.evaluate(() => ViewState.change({ results: true }));
+  await t.test('from:"Edmund Dixon": every hit with its context, in order', async () => {
+    await search(page, 'from:"Edmund Dixon"');
+    await listSettled(page);
+    const list = await listed(page);
+    const want = expected(chat, 'from:"Edmund Dixon"');
+    assert.equal(list.filter((l) => l.startsWith('hit')).length, 2685);
+    assert.deepEqual(list, want);
+  });
+  await t.test('... on the Bridge only (the filter)', async () => {
+    await page.selectOption('#location', '12');
+    await listSettled(page);
+    assert.deepEqual(await listed(page), expected(chat, 'from:"Edmund Dixon"', { location: '12' }));
+    await page.selectOption('#location', '0');
+  });
+  await t.test('a one-letter query: the first screen at once, in order', async () => {
+    await search(page, 'e');
+    const first = await listed(page);
+    const want = expected(chat, 'e');
+    assert.ok(want.length > 50000, `${want.length} items`);
+    assert.ok(first.length >= 30 && first.length < want.length, `${first.length} items first`);
+    assert.deepEqual(first, want.slice(0, first.length));
+  });
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
