@@ -146,6 +146,13 @@ class Chat:
         shown = ["%s) %s" % (line.clock, visible(line.name)) for line in self.shown(day)]
         return {"count": len(shown), "first": shown[0], "last": shown[-1]}
 
+    def hits(self, query):
+        """The lines of all days, in order, whose visible name or shown
+        message holds each plain word of `query`."""
+        words = [fold(word) for word in query.split()]
+        return [line for line in self.lines
+                if words and all(w in line.searched[0] or w in line.searched[1] for w in words)]
+
     def matches_by_day(self, queries):
         """Per query of plain words, the lines per day whose visible name or
         shown message holds each of its words (in any order; the operators

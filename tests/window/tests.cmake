@@ -29,3 +29,11 @@ add_test(NAME window_endurance
                  python3 ${CMAKE_CURRENT_LIST_DIR}/endurance_test.py
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} 200 12345)
 set_tests_properties(window_endurance PROPERTIES TIMEOUT 900 RESOURCE_LOCK display)
+
+# Following a line with real input: a search, the all-days list, a hit opened
+# in its day with the keys, Back and Forward; screenshots in the build folder.
+add_test(NAME window_follow
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                 python3 ${CMAKE_CURRENT_LIST_DIR}/follow_test.py
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(window_follow PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
