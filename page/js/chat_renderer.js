@@ -430,13 +430,44 @@ var ChatRenderer = (function () {
             return at >= 0 ? head.length + at : -1;
         }
 
+        // Puts in every line still to come, below and above, and takes out
+        // what is stale, at once (before printing, say); the lines on screen
+        // stay where they are.
+        function finish() {
+            var current = fill;
+            if (current === null) return;
+            cancelAnimationFrame(current.frame);
+            clearTimeout(current.timer);
+            if (current.stale > 0) takeOutStale(current, current.stale);
+            var part;
+            while (!current.done) {
+                part = current.take(FILL_MAX_SLICE);
+                insertLines(current, part, false);
+                current.done = part.done;
+            }
+            if (!current.before_done) {
+                var keep = keepFrom(current);
+                while (!current.before_done) {
+                    part = current.before_take(FILL_MAX_SLICE);
+                    insertLines(current, part, true);
+                    current.before_done = part.done;
+                }
+                if (keep !== null) stayStill(current, keep);
+                for (var l = 0; l < shifted.length; l++) shifted[l]();
+            }
+            fill = null;
+            anchoring(false);
+            onBusyChange();
+            ended();
+        }
+
         // Whether lines are still being put in or taken out.
         function filling() {
             return fill !== null;
         }
 
         return {
-            show: show, showAround: showAround, showLines: showLines, stop: stop, filling: filling, whenFilled: whenFilled, onShift: onShift,
+            show: show, showAround: showAround, showLines: showLines, stop: stop, finish: finish, filling: filling, whenFilled: whenFilled, onShift: onShift,
             lineCount: lineCount, lineAt: lineAt, positionOf: positionOf, recordAt: recordAt, positionOfRecord: positionOfRecord,
             scroller: function () { return bar.getScrollElement(); },
         };

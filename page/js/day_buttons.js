@@ -1,7 +1,8 @@
 // The day buttons beyond their clicks: the chosen day's button is pressed
 // (aria-pressed), and keys choose a day while the focus is not in a text
 // field or a select: Left and Right the day before and after, Home and End
-// the first and the last, Enter or Space the focused button's day.
+// the first and the last, Enter or Space the focused button's day. The
+// focus, when on a day button, follows the chosen day.
 var DayButtons = (function () {
     'use strict';
 
@@ -17,6 +18,16 @@ var DayButtons = (function () {
         for (var i = 0; i < list.length; i++) {
             var pressed = ChatRecord.idEquals(list[i].getAttribute('data-day'), chosen) ? 'true' : 'false';
             if (list[i].getAttribute('aria-pressed') !== pressed) list[i].setAttribute('aria-pressed', pressed);
+        }
+    }
+
+    // The focus on a day button moves to the chosen day's button.
+    function followFocus(chosen) {
+        var focus = document.activeElement;
+        if (focus === null || !row.contains(focus) || !focus.classList.contains('deck_button')) return;
+        var list = buttons();
+        for (var i = 0; i < list.length; i++) {
+            if (list[i] !== focus && ChatRecord.idEquals(list[i].getAttribute('data-day'), chosen)) list[i].focus();
         }
     }
 
@@ -52,7 +63,9 @@ var DayButtons = (function () {
         row = element;
         PageKeys.add(50, onKey);
         ViewState.subscribe(function (state, previous, named) {
-            if (named.day) mark(state.day);
+            if (!named.day) return;
+            mark(state.day);
+            followFocus(state.day);
         });
         mark(ViewState.current().day);
     }

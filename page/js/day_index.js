@@ -99,6 +99,24 @@ var DayIndex = (function () {
         return true;
     }
 
+    // How many lines a day has and how many of them pass the filters
+    // ({ shown, of_day }), from its entries, reading those not read yet:
+    // the count of the chosen day is known with its first screen, long
+    // before the background scan has read the whole table.
+    function countOf(index, day, location, player) {
+        var indices = recordsOf(index, day);
+        var of_day = 0;
+        var shown = 0;
+        for (var k = 0; k < indices.length; k++) {
+            var i = indices[k];
+            if (index.status[i] === UNREAD) readEntry(index, i);
+            if (index.status[i] !== OK) continue;
+            of_day++;
+            if (passes(index, i, location, player)) shown++;
+        }
+        return { shown: shown, of_day: of_day };
+    }
+
     // Calls done(rejected texts) once every entry has been read: at once when
     // the scan has finished, else when it does (the scan starts now).
     function whenScanned(index, done) {
@@ -162,6 +180,7 @@ var DayIndex = (function () {
         recordsOf: recordsOf,
         filter: filter,
         passes: passes,
+        countOf: countOf,
         whenScanned: whenScanned,
         waiting: waiting,
         holdScanWhile: holdScanWhile,

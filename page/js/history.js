@@ -14,6 +14,7 @@ var player_location = 0; // the location filter's value, "0" (or 0) for none
 var player_player = 0;   // the player filter's value, "0" (or 0) for none
 
 var chat_view = null;  // the chat area's renderer (ChatRenderer)
+var line_count = null; // the lines of the view on show, as the count beside the filters gives them
 
 function LocationsHandler() {
     var table = ParseResponse(this);
@@ -70,6 +71,7 @@ window.onload = function () {
     ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
     ViewHistory.wire(document.querySelector('label[for="search"]').parentNode);
     ViewState.subscribe(FollowViewState);
+    WireReading();
 };
 
 // The day index once the history table is in, else null.
@@ -97,6 +99,75 @@ function EnterInSearch(text) {
 // Esc in the search field: the line at the top of the chat stays in view.
 function KeepChatPlace() {
     ChatCursor.keepNext(ChatCursor.topAnchor());
+}
+
+// The reader's tools around the chat: the look (layout, text size,
+// colours), the row of controls under the chat, the keys' list, the print
+// heading, saving the view, and the note that offers the place last read.
+function WireReading() {
+    var panel = document.querySelector('.players_list');
+    var chat_area = document.getElementById('history_chat');
+    chat_bar.getScrollElement().setAttribute('aria-label', 'Chat');
+    Appearance.wire(document.getElementById('day_buttons'));
+    KeyHelp.wire();
+    ReaderTools.build(chat_area, {
+        print: function () { window.print(); },
+        save: ViewExport.open,
+        keys: KeyHelp.open,
+    });
+    PrintView.wire(panel, CurrentView, function () { chat_view.finish(); });
+    ViewState.subscribe(function () { PrintView.update(); });
+    ViewExport.wire({
+        describe: CurrentView,
+        markups: CurrentViewMarkups,
+        colours: function () { return Appearance.colours(ViewState.current()); },
+    }, ReaderTools.say);
+    PlaceMemory.wire({
+        scroller: chat_bar.getScrollElement(),
+        content: chat_bar.getContentElement(),
+        busy: function () { return chat_view.filling() || !Array.isArray(history); },
+        known: function (kind, id) {
+            return id === '0' || document.querySelector('#' + kind + ' option[value="' + id + '"]') !== null;
+        },
+    }, ReaderTools.noteElement());
+}
+
+// The view on show, as ViewTitle reads it.
+function CurrentView() {
+    var state = ViewState.current();
+    var place = '';
+    if (state.location !== '0') place = SelectedText('location');
+    else if (state.scene !== undefined && state.scene !== '0') place = ChatRecord.visibleText(OpenLine.placeLabel(state.scene));
+    return {
+        day: Number(state.day),
+        place: place,
+        speaker: state.player === '0' ? '' : SelectedText('player'),
+        query: ChatSearch.foldQuery(NarrowingQuery()) === '' ? '' : NarrowingQuery(),
+        count: line_count,
+    };
+}
+
+function SelectedText(id) {
+    var select = document.getElementById(id);
+    return select !== null && select.selectedIndex >= 0 ? select.options[select.selectedIndex].text : '';
+}
+
+// The markup of every line of the view on show, as the chat shows them.
+function CurrentViewMarkups() {
+    if (!Array.isArray(history)) return [];
+    var filters = ChatFilters(player_location, player_player);
+    var index = ChatDayIndex();
+    return DayLines.source(index, Number(day), filters.location, filters.player, ChatSearchOf(index, filters))(Infinity).markups;
+}
+
+// What the search does to the chat on show: null when there is none; it
+// narrows the day and marks, or only marks while a line is opened in its day.
+function ChatSearchOf(index, filters) {
+    var search = ChatSearch.narrowing(index, ViewState.current().query, filters.location, filters.player);
+    if (search !== null && OpenLine.openedIndex(ViewState.current()) >= 0) {
+        search = { matches: function () { return true; }, mark: search.mark, counts: search.counts };
+    }
+    return search;
 }
 
 // Every choice of the reader, from a control or a key, comes through the
@@ -160,14 +231,25 @@ function ChatNarrowed() {
     return filters.location !== null || filters.player !== null || ChatSearch.foldQuery(NarrowingQuery()) !== '';
 }
 
+
+// The count beside the filters. Until the search's index is built (seconds
+// after start), a day without a search is counted from its own entries.
 function ShowLineCount(shown_day, location, player) {
     if (!Array.isArray(history)) {
+        line_count = null;
         ChatCounts.showLines(null);
         return;
     }
     var filters = ChatFilters(location, player);
-    ChatCounts.showLines(ChatSearch.dayCount(ChatDayIndex(), Number(shown_day), filters.location, filters.player,
-        NarrowingQuery()));
+    var index = ChatDayIndex();
+    var query = NarrowingQuery();
+    var count = ChatSearch.dayCount(index, Number(shown_day), filters.location, filters.player, query);
+    if (count === null && ChatSearch.foldQuery(query) === '') {
+        var counted = DayIndex.countOf(index, Number(shown_day), filters.location, filters.player);
+        count = { shown: counted.shown, of_day: counted.of_day, narrowed: filters.location !== null || filters.player !== null };
+    }
+    line_count = count === null ? null : count.shown;
+    ChatCounts.showLines(count);
 }
 
 // The list of all ten days' hits follows the query and the filters while
@@ -195,7 +277,7 @@ function ShowHistory(day, location, player) {
     ChatNote.clear();
     var opened = OpenLine.openedIndex(ViewState.current());
     // An opened line's day shows whole: the search marks, and does not narrow.
-    if (search !== null && opened >= 0) search = { matches: function () { return true; }, mark: search.mark };
+    search = ChatSearchOf(index, filters);
     var place = ChatCursor.placeFor(opened);
     if (place === null) {
         chat_view.show(DayLines.source(index, Number(day), filters.location, filters.player, search));

@@ -48,6 +48,18 @@ SCRIPTS = [
     "/js/line_address.js",
     "/js/query_chips.js",
     "/js/results_list.js",
+    # The reader's tools: the look, the controls under the chat, printing,
+    # saving, the place last read.
+    "/js/reader_store.js",
+    "/js/legible_colours.js",
+    "/js/appearance.js",
+    "/js/view_title.js",
+    "/js/page_dialog.js",
+    "/js/key_help.js",
+    "/js/reader_tools.js",
+    "/js/print_view.js",
+    "/js/view_export.js",
+    "/js/place_memory.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)
@@ -95,9 +107,9 @@ def player_options(players_path):
     return players
 
 
-def select(ident, options, indent):
+def select(ident, options, indent, label):
     pad = " " * indent
-    lines = [f'<select id="{ident}">', f'{pad} <option value="0">-</option>']
+    lines = [f'<select id="{ident}" aria-label="{label}">', f'{pad} <option value="0">-</option>']
     for value, text in options:
         lines.append(f'{pad} <option value="{value}">{html.escape(text, quote=False)}</option>')
     lines.append(f"{pad}</select>")
@@ -126,18 +138,18 @@ def document(places, players):
     <div class="content_list crew_list crew_list_top_border"></div>
     <div class="content_list crew_list registration_block">
         <div class="crew_list_border_left"></div>
-        <div class="players_list">
+        <div class="players_list" role="main">
             <div id="day_buttons">
 {day_buttons}
             </div>
             <table class="register_table">
                 <tr>
                     <td>In location:</td>
-                    <td>{select("location", places, 20)}</td>
+                    <td>{select("location", places, 20, "In location")}</td>
                 </tr>
                 <tr>
                     <td>From player:</td>
-                    <td class="count_cell">{select("player", players, 20)}<span id="line_count" class="page_count" aria-live="polite"></span></td>
+                    <td class="count_cell">{select("player", players, 20, "From player")}<span id="line_count" class="page_count" aria-live="polite"></span></td>
                 </tr>
                 <tr>
                     <td><label for="search">Search:</label></td>
