@@ -92,6 +92,7 @@ var ReaderTools = (function () {
         parts.status.id = 'reader_status';
         parts.status.className = 'reader_status';
         parts.status.setAttribute('role', 'status');
+        parts.status.addEventListener('click', function () { parts.status.textContent = ''; });
 
         row.append(parts.note, controls, parts.status);
         after.parentNode.insertBefore(row, after.nextSibling);
@@ -111,9 +112,17 @@ var ReaderTools = (function () {
         parts.larger.disabled = state.text_size >= Appearance.TEXT_SIZES[Appearance.TEXT_SIZES.length - 1];
     }
 
-    // Says how an action went, in the status line (read out by screen readers).
+    var STATUS_MS = 12000; // how long the status line shows
+
+    var status_timer = 0;
+
+    // Says how an action went, in the status line (read out by screen
+    // readers), which goes again after a while or on a click.
     function say(text) {
-        if (parts.status) parts.status.textContent = text;
+        if (!parts.status) return;
+        parts.status.textContent = text;
+        clearTimeout(status_timer);
+        status_timer = setTimeout(function () { parts.status.textContent = ''; }, STATUS_MS);
     }
 
     // The element that holds the note offering to continue.

@@ -12,6 +12,7 @@
 #include "gtk_host.hpp"
 
 #include "bridge_channel.hpp"
+#include "download_saver.hpp"
 #include "engine_dialog.hpp"
 #include "engine_memory.hpp"
 #include "gobject_ref.hpp"
@@ -211,6 +212,9 @@ class GtkWebViewHost final : public WebViewHost {
 
     const GObjectRef<WebKitWebContext> context = make_web_context();
     scheme_ = std::make_unique<SchemeHandler>(context.get(), setup_->page.scheme, setup_->answer_page_request);
+    downloads_ = std::make_unique<DownloadSaver>(context.get(), window, [this](const ShellEvent& event) {
+      if (setup_->report_event) setup_->report_event(event.name, event.payload);
+    });
     const GObjectRef<WebKitUserContentManager> content = make_content_manager();
     bridge_ = std::make_unique<BridgeChannel>(content.get(), setup_->label, *setup_);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
@@ -251,6 +255,7 @@ class GtkWebViewHost final : public WebViewHost {
   std::unique_ptr<SchemeHandler> scheme_;
   std::unique_ptr<BridgeChannel> bridge_;
   std::unique_ptr<WindowKeys> keys_;
+  std::unique_ptr<DownloadSaver> downloads_;
   std::optional<Failure> failure_;
 };
 

@@ -20,4 +20,10 @@ struct ShellEvent {
 // window's client area.
 ShellEvent file_drop_event(const std::vector<std::string>& paths, Point position);
 
+// How saving a file that the page offered as a download went: "download"
+// with the file's name and the outcome; the saved file's full path, or why
+// the file could not be written, in words.
+enum class DownloadOutcome { kSaved, kCancelled, kFailed };
+ShellEvent download_event(const std::string& name, DownloadOutcome outcome, const std::string& path_or_reason = {});
+
 }  // namespace shell
