@@ -19,9 +19,9 @@ struct DownloadSaver::Saving {
 
   DownloadSaver* owner;
   GObjectRef<WebKitDownload> download;
-  std::string name;          // as suggested, the file name only
-  std::string target;        // chosen in the dialog
-  std::string temporary;     // written by the engine, renamed to target
+  std::string name;       // as suggested, the file name only
+  std::string target;     // chosen in the dialog
+  std::string temporary;  // written by the engine, renamed to target
   bool cancelled = false;
   std::string failure;  // why it failed, once it has
 };
