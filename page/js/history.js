@@ -113,8 +113,10 @@ function WireReading() {
     ReaderTools.build(chat_area, {
         print: function () { window.print(); },
         save: ViewExport.open,
+        kept: KeptLines.open,
         keys: KeyHelp.open,
     });
+    KeptLines.wire(function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ReaderTools.say, ReaderTools.countKept);
     PrintView.wire(panel, CurrentView, function () { chat_view.finish(); });
     ViewState.subscribe(function () { PrintView.update(); });
     ViewExport.wire({
@@ -123,8 +125,8 @@ function WireReading() {
         colours: function () { return Appearance.colours(ViewState.current()); },
     }, ReaderTools.say);
     PlaceMemory.wire({
+        index: function () { return Array.isArray(history) ? ChatDayIndex() : null; },
         scroller: chat_bar.getScrollElement(),
-        content: chat_bar.getContentElement(),
         busy: function () { return chat_view.filling() || !Array.isArray(history); },
         known: function (kind, id) {
             return id === '0' || document.querySelector('#' + kind + ' option[value="' + id + '"]') !== null;

@@ -14,6 +14,14 @@ var KeyHelp = (function () {
             ['Enter', 'in the search field: search at once'],
             ['Esc', 'empty the search'],
         ]],
+        ['The chat', [
+            ['Up, Down', 'the line before, the line after (marked as the current line)'],
+            ['PgUp, PgDn', 'a screen up, a screen down'],
+            ['Home, End', 'the first line, the last line of the day'],
+            ['Enter', 'open the current line in its day'],
+            ['Shift+Enter', 'the current line\u2019s scene: its day in its place'],
+            ['K', 'keep the current line, with a note'],
+        ]],
         ['Reading', [
             ['Tab, Shift+Tab', 'from control to control, and into the chat'],
             ['L', 'reader layout on or off'],

@@ -1,22 +1,22 @@
-// Where the reader left off: the view (day, filters, search) and the line at
-// the top of the chat, kept in the reader's storage as the reader moves. At
-// the next start, or after a reload, the page starts as it always does (day
-// 12, no filter) and, when the kept place is another one, a small note
-// offers to continue there ("Continue at 15 Nov., 20:15, Bridge"). The note
-// does nothing until chosen; choosing it shows that view and scrolls its
-// line to the top. The place kept is replaced only once the reader has moved
-// (chosen a view or scrolled), so that starting and leaving again keeps it.
+// Where the reader left off: the view (day, filters, search, a scene or a
+// line opened in its day) and the line at the top of the chat, kept in the
+// reader's storage as the reader moves. At the next start, or after a
+// reload, the page starts as it always does (day 12, no filter) and, when
+// the kept place is another one, a small note offers to continue there
+// ("Continue at 15 Nov., 20:15, Bridge"). The note does nothing until
+// chosen; choosing it shows that view with that line at the top of the
+// chat. The place kept is replaced only once the reader has moved (chosen a
+// view or scrolled), so that starting and leaving again keeps it.
 var PlaceMemory = (function () {
     'use strict';
 
     var STORED = 'place';
-    var SAVE_PAUSE_MS = 400;   // after a move, the place is kept this much later
-    var LINE_WAIT_MS = 50;     // how often a restore looks whether its line is in
-    var LINE_WAIT_MAX_MS = 20000;
+    var SAVE_PAUSE_MS = 400;    // after a move, the place is kept this much later
+    var TABLES_WAIT_MS = 100;   // how often a restore chosen early looks for the tables
     var QUERY_MAX = 500;
     var LABEL_MAX = 200;
 
-    var chat = null;     // { scroller, content, busy(), known(kind, id) }
+    var chat = null;     // { index() (the day index, or null before the tables are in), scroller, busy(), known(kind, id) }
     var note = null;     // the note's element
     var offered = null;  // the place the note offers
     var moved = false;
@@ -35,57 +35,61 @@ var PlaceMemory = (function () {
             location: idText(value.location),
             player: idText(value.player),
             query: ReaderStore.textUpTo(value.query, QUERY_MAX),
+            scene: value.scene === undefined ? '0' : idText(value.scene),
+            line: value.line === undefined || value.line === '' ? '' : idText(value.line),
             top: null,
         };
-        if (place.day === null || place.location === null || place.player === null || place.query === null) return null;
+        for (var key in place) if (place[key] === null && key !== 'top') return null;
         if (!chat.known('location', place.location) || !chat.known('player', place.player)) return null;
         if (value.top !== null && value.top !== undefined) {
             var top = value.top;
             if (typeof top !== 'object') return null;
             place.top = {
-                index: ReaderStore.wholeIn(top.index, 0, 100000),
+                id: idText(top.id),
+                offset: ReaderStore.wholeIn(top.offset, -1000000, 0),
                 clock: typeof top.clock === 'string' && /^\d\d:\d\d$/.test(top.clock) ? top.clock : null,
                 place: ReaderStore.textUpTo(top.place, LABEL_MAX),
             };
-            if (place.top.index === null || place.top.clock === null || place.top.place === null) return null;
+            for (var part in place.top) if (place.top[part] === null) return null;
         }
         return place;
     }
 
-    // The line at the top of the chat's visible part: { index, clock
-    // ("20:15"), place (its location label) }, or null when the chat is empty.
-    function topLine() {
-        var lines = chat.content.children;
-        if (lines.length === 0) return null;
-        var top = chat.scroller.getBoundingClientRect().top;
-        var low = 0;
-        var high = lines.length - 1;
-        while (low < high) {
-            var middle = (low + high) >> 1;
-            if (lines[middle].getBoundingClientRect().bottom > top + 1) high = middle;
-            else low = middle + 1;
-        }
-        var read = /^\((.*), (\d\d:\d\d):\d\d\) /.exec(lines[low].textContent);
-        if (read === null) return null;
-        return { index: low, clock: read[2], place: read[1].slice(0, LABEL_MAX) };
-    }
-
+    // The view and the line at the top of the chat as they are now.
     function here() {
         var state = ViewState.current();
-        return { day: state.day, location: state.location, player: state.player, query: state.query, top: topLine() };
+        var place = {
+            day: state.day, location: state.location, player: state.player, query: state.query,
+            scene: state.scene || '0', line: state.line || '', top: null,
+        };
+        var index = chat.index();
+        var anchor = ChatCursor.topAnchor();
+        if (index !== null && anchor !== null) {
+            var record = index.history[anchor.record];
+            var entry = DayIndex.entry(index, anchor.record);
+            var label = entry === null ? undefined : index.labels.get(ChatRecord.idKey(entry.locationId));
+            place.top = {
+                id: ChatRecord.idKey(record.id),
+                offset: Math.min(0, Math.round(anchor.top)),
+                clock: ChatRecord.clockOfTime(record.time).slice(0, 5),
+                place: ChatRecord.visibleText(label || '').slice(0, LABEL_MAX),
+            };
+        }
+        return place;
     }
 
     function isStart(place) {
         return place.day === 12 && place.location === '0' && place.player === '0' && place.query === '' &&
-            (place.top === null || place.top.index === 0);
+            place.scene === '0' && place.line === '' && (place.top === null || place.top.offset === 0);
     }
 
     function save() {
         clearTimeout(timer);
         timer = 0;
-        if (!moved || chat.busy()) {
-            // A view still filling is kept once it is in (its top line may not be yet).
-            if (moved) timer = setTimeout(save, SAVE_PAUSE_MS);
+        if (!moved) return;
+        // A view still filling is kept once it is in (its top line may not be yet).
+        if (chat.busy()) {
+            timer = setTimeout(save, SAVE_PAUSE_MS);
             return;
         }
         ReaderStore.write(STORED, here());
@@ -116,6 +120,7 @@ var PlaceMemory = (function () {
         dismiss.type = 'button';
         dismiss.id = 'continue_dismiss';
         dismiss.textContent = '\u00d7';
+        dismiss.title = 'Dismiss';
         dismiss.setAttribute('aria-label', 'Dismiss');
         dismiss.addEventListener('click', hideNote);
         note.append(go, dismiss);
@@ -127,38 +132,41 @@ var PlaceMemory = (function () {
         note.hidden = true;
         note.textContent = '';
         offered = null;
-        if (had_focus) chat.scroller.focus();
+        if (had_focus) ChatCursor.focus();
     }
 
-    // Shows a place: its view, then its line at the top once it is in.
+    // Shows a place: its view, with its line at the top of the chat (once
+    // the tables are in).
     function restore(place) {
         hideNote();
-        ViewState.change({ day: place.day, location: place.location, player: place.player, query: place.query });
-        chat.scroller.focus();
-        if (place.top === null || place.top.index === 0) return;
-        var index = place.top.index;
-        var started = Date.now();
-        (function scrollWhenIn() {
-            var lines = chat.content.children;
-            if (lines.length <= index) {
-                if (chat.busy() && Date.now() - started < LINE_WAIT_MAX_MS) setTimeout(scrollWhenIn, LINE_WAIT_MS);
-                return;
+        var index = chat.index();
+        if (index === null) {
+            setTimeout(function () { restore(place); }, TABLES_WAIT_MS);
+            return;
+        }
+        if (place.top !== null) {
+            var record = OpenLine.recordIndex(index, place.top.id);
+            if (record >= 0 && ChatRecord.dayOfTime(index.history[record].time) === place.day) {
+                ChatCursor.keepNext({ record: record, top: place.top.offset, current: -1 });
             }
-            chat.scroller.scrollTop += lines[index].getBoundingClientRect().top - chat.scroller.getBoundingClientRect().top;
-            onMove();
-        }());
+        }
+        var patch = { day: place.day, location: place.location, player: place.player, query: place.query };
+        if (ViewState.has('scene')) patch.scene = place.scene;
+        if (ViewState.has('line')) patch.line = place.line;
+        ViewState.change(patch);
+        ChatCursor.focus();
     }
 
-    // `from`: { scroller, content (the chat's line holder), busy() (the
-    // chat still filling), known(kind 'location' | 'player', id) },
-    // `element` the note's place.
+    // `from`: { index() (the day index, null before the tables are in),
+    // scroller (the chat's), busy() (the chat still filling), known(kind
+    // 'location' | 'player', id) }; `element` the note's place.
     function wire(from, element) {
         chat = from;
         note = element;
         var kept = ReaderStore.read(STORED, check);
         if (kept !== null && !isStart(kept)) showNote(kept);
         ViewState.subscribe(function (state, previous, named) {
-            if (named.day || named.location || named.player || named.query) onMove();
+            if (named.day || named.location || named.player || named.query || named.scene || named.line) onMove();
         });
         chat.scroller.addEventListener('scroll', onMove, { passive: true });
         window.addEventListener('pagehide', function () {

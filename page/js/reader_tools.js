@@ -125,10 +125,15 @@ var ReaderTools = (function () {
         status_timer = setTimeout(function () { parts.status.textContent = ''; }, STATUS_MS);
     }
 
+    // The kept lines' button tells how many there are.
+    function countKept(count) {
+        if (parts.kept_button) parts.kept_button.textContent = count > 0 ? 'Kept lines (' + count + ')' : 'Kept lines';
+    }
+
     // The element that holds the note offering to continue.
     function noteElement() {
         return parts.note || null;
     }
 
-    return { build: build, say: say, noteElement: noteElement };
+    return { build: build, say: say, countKept: countKept, noteElement: noteElement };
 }());

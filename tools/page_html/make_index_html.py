@@ -60,6 +60,7 @@ SCRIPTS = [
     "/js/print_view.js",
     "/js/view_export.js",
     "/js/place_memory.js",
+    "/js/kept_lines.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)
