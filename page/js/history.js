@@ -235,7 +235,10 @@ function ChatNarrowed() {
 
 
 // The count beside the filters. Until the search's index is built (seconds
-// after start), a day without a search is counted from its own entries.
+// after start), a day without a search is counted from its own entries, in
+// the task that puts its first screen in, so that the count shows with it
+// (reading a whole day's entries takes 20 to 90 ms in WebKitGTK, once per
+// day until the index is built: bench/README.md, "The line count").
 function ShowLineCount(shown_day, location, player) {
     if (!Array.isArray(history)) {
         line_count = null;
