@@ -9,7 +9,6 @@
 // count reads at 4.5:1 too.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
 const { openSession, BUILD } = require('./lib/harness');
 const { Chat } = require('../oracle/expected_chat');
