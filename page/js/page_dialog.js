@@ -86,7 +86,10 @@ var PageDialog = (function () {
                 open_dialog = null;
                 layer.hidden = true;
                 box.hidden = true;
-                if (opener !== null && document.contains(opener) && typeof opener.focus === 'function') opener.focus();
+                var back = opener !== null && opener !== document.body && opener !== document.documentElement &&
+                    document.contains(opener) && typeof opener.focus === 'function';
+                if (back) opener.focus();
+                else if (box.contains(document.activeElement)) document.activeElement.blur();
                 opener = null;
                 if (onClose) onClose();
             },
