@@ -7,11 +7,14 @@
 //
 // The lines keep their markup (their inline style names the speaker's own
 // colour): while the mode is on, a style sheet of this module overrides each
-// colour met on the page by a rule on that exact style. Lines are watched as
-// they come in, in any list of the page, so that each colour has its rule
-// before the line is first painted. The grounds come from the page's style
-// sheet, where they are drawn: `--line-grounds` for the screen in the look
-// in force, `--print-grounds` for paper.
+// colour met on the page by a rule on that exact style. With the speakers'
+// own colours, only the text in a search's mark is ruled so, against the
+// mark alone: the line keeps its colour, and the marked words read. Lines are
+// watched as they come in, in any list of the page, so that each colour has
+// its rules before the line is first painted. The grounds come from the
+// page's style sheet, where they are drawn: `--line-grounds` for the screen
+// in the look in force, `--mark-ground` for the marks as designed,
+// `--print-grounds` for paper.
 var LegibleColours = (function () {
     'use strict';
 
@@ -19,7 +22,7 @@ var LegibleColours = (function () {
 
     var known = new Map(); // a line's style text -> its colour ({ r, g, b }), null when unreadable
     var on = false;
-    var grounds = { screen: [], print: [] };
+    var grounds = { screen: [], print: [], mark: [] };
     var sheet = null;      // the <style> element of the rules
     var observer = null;
     var parser = null;     // a canvas context that reads CSS colours
@@ -159,11 +162,16 @@ var LegibleColours = (function () {
     // The rules for one line style; '' when it names no colour we read.
     function rulesFor(style, colour) {
         if (colour === null) return '';
-        var selector = 'html.legible_colours .chat_message[style=' + cssString(style) + ']';
+        var line = '.chat_message[style=' + cssString(style) + ']';
+        if (!on) {
+            var marked = legible(colour, grounds.mark);
+            if (marked === colour) return '';
+            return '@media screen { ' + line + ' mark { color: ' + hex(marked) + ' !important; } }\n';
+        }
         var screen = legible(colour, grounds.screen);
         var paper = legible(colour, grounds.print);
-        return '@media screen { ' + selector + ' { color: ' + hex(screen) + ' !important; } }\n' +
-            '@media print { ' + selector + ' { color: ' + hex(paper) + ' !important; } }\n';
+        return '@media screen { html.legible_colours ' + line + ' { color: ' + hex(screen) + ' !important; } }\n' +
+            '@media print { html.legible_colours ' + line + ' { color: ' + hex(paper) + ' !important; } }\n';
     }
 
     // The colour a line's style names: "color: #a68b55;" as the lines write it.
@@ -176,7 +184,7 @@ var LegibleColours = (function () {
         if (style === null || known.has(style)) return;
         var colour = colourOfStyle(style);
         known.set(style, colour);
-        if (!on || colour === null) return;
+        if (colour === null) return;
         var rules = rulesFor(style, colour);
         var list = sheet.sheet;
         // Two rules, each at the end.
@@ -207,13 +215,7 @@ var LegibleColours = (function () {
     // The root element's class legible_colours is set by the caller.
     function use(turn_on) {
         on = turn_on;
-        if (!on) {
-            if (observer !== null) observer.disconnect();
-            observer = null;
-            if (sheet !== null) sheet.textContent = '';
-            return;
-        }
-        grounds = { screen: groundsOf('--line-grounds'), print: groundsOf('--print-grounds') };
+        grounds = { screen: groundsOf('--line-grounds'), print: groundsOf('--print-grounds'), mark: groundsOf('--mark-ground') };
         if (sheet === null) {
             sheet = document.createElement('style');
             sheet.id = 'legible_colours';

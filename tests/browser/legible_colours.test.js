@@ -1,7 +1,8 @@
 'use strict';
 // Legible colours: every speaker colour of the data, in a line of its own
 // with a search mark in it, measured as shown. In the speakers' own colours
-// (the look as designed) each line shows its colour unchanged; legible, in
+// (the look as designed) each line shows its colour unchanged, and only the
+// marked words take a colour that reads on the mark; legible, in
 // the designed layout and in the reader layout, and in the dark theme, each
 // reaches a contrast of 4.5:1 against the ground it stands on (the darkest
 // parchment behind the chat, the plain parchment, the dark ground) and
@@ -129,6 +130,13 @@ test(`the speakers' ${COLOURS.length} colours: as designed unchanged; legible an
     assert.equal(lines.length, COLOURS.length);
     assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.map(rgbOf));
     assert.deepEqual(lines.map((l) => l.style), COLOURS.map((c) => `color: ${c};`));
+  });
+
+  await t.test('as designed, the words a search marks read at 4.5:1 on their mark, in their speaker\'s hue', async () => {
+    const lines = await readLines(page);
+    const faults = lines.filter((l) => contrast(rgbOf(l.markColour), rgbOf(l.markGround)) < 4.5
+      || (hueOf(rgbOf(l.markColour)).saturation > 0.05 && hueDistance(hueOf(rgbOf(l.markColour)).hue, hueOf(rgbOf(l.colour)).hue) > 4));
+    assert.deepEqual(faults, []);
   });
 
   const modes = [

@@ -163,7 +163,7 @@ def document(places, players):
         <div class="crew_list_border_right"></div>
     </div>
     <div class="content_list crew_list crew_list_bottom_border"></div>
-    <div id="error"><div id="error_text"></div></div>
+    <div id="error" role="alert"><div id="error_text"></div></div>
     <div id="error_close"></div>
 </body>
 </html>
