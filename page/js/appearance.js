@@ -115,6 +115,8 @@ var Appearance = (function () {
     ViewState.define('layout', first.layout, layoutValue);
     ViewState.define('text_size', first.text_size, textSizeValue);
     ViewState.define('colours', first.colours, coloursValue);
+    // The look is kept, not stepped through: Back and Forward leave it alone.
+    ViewHistory.leaveOut(['layout', 'text_size', 'colours']);
     mark(ViewState.current());
 
     // The reader layout's day buttons stand in rows of 10, 5, 2 or 1, as

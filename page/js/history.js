@@ -233,7 +233,6 @@ function ChatNarrowed() {
     return filters.location !== null || filters.player !== null || ChatSearch.foldQuery(NarrowingQuery()) !== '';
 }
 
-
 // The count beside the filters. Until the search's index is built (seconds
 // after start), a day without a search is counted from its own entries, in
 // the task that puts its first screen in, so that the count shows with it
@@ -249,7 +248,8 @@ function ShowLineCount(shown_day, location, player) {
     var index = ChatDayIndex();
     var query = NarrowingQuery();
     var count = ChatSearch.dayCount(index, Number(shown_day), filters.location, filters.player, query);
-    if (count === null && ChatSearch.foldQuery(query) === '') {
+    if (count === null && (ChatSearch.foldQuery(query) === '' ||
+            ChatSearch.narrowing(index, query, filters.location, filters.player) === null)) {
         var counted = DayIndex.countOf(index, Number(shown_day), filters.location, filters.player);
         count = { shown: counted.shown, of_day: counted.of_day, narrowed: filters.location !== null || filters.player !== null };
     }

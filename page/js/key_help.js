@@ -14,10 +14,14 @@ var KeyHelp = (function () {
             ['Enter', 'in the search field: search at once'],
             ['Esc', 'empty the search'],
         ]],
+        ['Views', [
+            ['Alt+Left, Alt+Right', 'back to the view before, forward again'],
+        ]],
         ['The chat', [
             ['Up, Down', 'the line before, the line after (marked as the current line)'],
             ['PgUp, PgDn', 'a screen up, a screen down'],
             ['Home, End', 'the first line, the last line of the day'],
+            ['Ctrl+Home, Ctrl+End', 'the same, wherever the focus is in the chat'],
             ['Enter', 'open the current line in its day'],
             ['Shift+Enter', 'the current line\u2019s scene: its day in its place'],
             ['K', 'keep the current line, with a note'],

@@ -30,6 +30,7 @@ var ViewHistory = (function () {
     var restoring = false;
     var typing = false;  // the current step is a query being typed
     var controls = null; // { box, back, forward }, made when first needed
+    var left_out = {};   // keys of the view state that are no part of a view (the look)
 
     function register(name, view) {
         views.push({ name: name, save: view.save, restore: view.restore });
@@ -51,16 +52,22 @@ var ViewHistory = (function () {
         return saved;
     }
 
+    // Keys of the view state that are no step of their own and that a step
+    // coming back leaves as they are: the reader's look, say.
+    function leaveOut(keys) {
+        keys.forEach(function (key) { left_out[key] = true; });
+    }
+
     function sameView(a, b) {
         var keys = Object.keys(a);
-        for (var i = 0; i < keys.length; i++) if (a[keys[i]] !== b[keys[i]]) return false;
+        for (var i = 0; i < keys.length; i++) if (!left_out[keys[i]] && a[keys[i]] !== b[keys[i]]) return false;
         return true;
     }
 
     // Whether nothing but the query changed.
     function queryOnly(state, previous) {
         return state.query !== previous.query && Object.keys(state).every(function (key) {
-            return key === 'query' || state[key] === previous[key];
+            return key === 'query' || left_out[key] || state[key] === previous[key];
         });
     }
 
@@ -107,7 +114,7 @@ var ViewHistory = (function () {
         var kept = places[entry.step] || {};
         var patch = {};
         Object.keys(entry.view).forEach(function (key) {
-            if (ViewState.has(key)) patch[key] = entry.view[key];
+            if (ViewState.has(key) && !left_out[key]) patch[key] = entry.view[key];
         });
         restoring = true;
         try {
@@ -201,5 +208,5 @@ var ViewHistory = (function () {
         PageKeys.add(5, onKey);
     }
 
-    return { wire: wire, register: register, back: back, forward: forward, canGoBack: canGoBack, canGoForward: canGoForward };
+    return { wire: wire, register: register, leaveOut: leaveOut, back: back, forward: forward, canGoBack: canGoBack, canGoForward: canGoForward };
 }());

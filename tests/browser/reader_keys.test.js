@@ -65,6 +65,7 @@ test('keys and what they reach', async (t) => {
     ['Ctrl+Plus: larger text', null, ['Control+Equal'], { size: 18 }],
     ['Ctrl+Minus twice: smaller text', null, ['Control+Minus', 'Control+Minus'], { size: 14 }],
     ['Ctrl+0: the first size again', null, ['Control+0'], { size: 16 }],
+    ['Right, then Alt+Left: the day back, the look left as it is', 'page', ['ArrowRight', 'Alt+ArrowLeft'], { day: 15, layout: 'reader', size: 16 }],
     ['L: the layout as designed', null, ['l'], { layout: 'specified' }],
     ['Ctrl+S: the save dialog, its first format focused', 'page', ['Control+s'], { dialog: 'save_dialog' }],
     ['Esc: it closes', null, ['Escape'], { dialog: '', focus: 'page' }],
@@ -77,6 +78,8 @@ test('keys and what they reach', async (t) => {
       if (start && FOCUS[start]) await FOCUS[start](page);
       else if (start) await page.focus(`.deck_button[data-day="${start.split(' ')[1]}"]`);
       for (const key of keys) await page.keyboard.press(key);
+      // Back comes with the engine's popstate, a task later.
+      if (expected.day !== undefined) await page.waitForFunction((d) => ViewState.current().day === d, expected.day).catch(() => {});
       await page.waitForFunction(() => !document.getElementById('history_chat').hasAttribute('aria-busy'));
       const seen = await snapshot(page);
       const picked = Object.fromEntries(Object.keys(expected).map((key) => [key, seen[key]]));
@@ -88,7 +91,7 @@ test('keys and what they reach', async (t) => {
     const listed = await page.$$eval('#key_help kbd', (keys) => keys.map((k) => k.textContent));
     await page.keyboard.press('Escape');
     const names = { ArrowRight: 'Right', ArrowDown: 'Down', Escape: 'Esc', 'Control+Equal': 'Ctrl+Plus', 'Control+Minus': 'Ctrl+Minus',
-      'Control+0': 'Ctrl+0', 'Control+s': 'Ctrl+S', l: 'L', k: 'K' };
+      'Control+0': 'Ctrl+0', 'Control+s': 'Ctrl+S', 'Alt+ArrowLeft': 'Alt+Left', l: 'L', k: 'K' };
     const pressed = new Set(rows.flatMap(([, , keys]) => keys).map((key) => names[key] || key));
     assert.deepEqual([...pressed].filter((key) => !listed.includes(key)), []);
   });
