@@ -122,8 +122,11 @@ var ArchiveFigures = (function () {
     function ready(index) {
         var t = tableOf(index);
         if (t.derived !== null) return t;
-        for (var i = 0; i < index.count; i++) if (DayIndex.isUnread(index, i)) DayIndex.readEntry(index, i);
-        t = tableOf(index);
+        for (var i = 0; i < index.count; i++) {
+            if (DayIndex.isUnread(index, i)) DayIndex.readEntry(index, i);
+            // Read before this table was made (after `forget`): read again.
+            else if (t.speaker[i] === 0 && DayIndex.isShown(index, i)) note(index, i, DayIndex.entry(index, i));
+        }
         var speaker_count = t.speakers.keys.length;
         var names = [];
         var colours = [];
@@ -147,6 +150,25 @@ var ArchiveFigures = (function () {
             placeInfo: placeInfo(index, t),
         };
         return t;
+    }
+
+    // Works out what the figures need of the whole table in a task of its
+    // own, soon: call it once every entry has been read (the search's index
+    // reads them all), so that the first view opened does not wait for it.
+    // The whole archive's overview is worked out then too (it is kept with
+    // its selection), so that the figures' code has run once as well.
+    function prepareSoon(index) {
+        setTimeout(function () {
+            overview(index, selection(index, null, null, ''));
+            span(index);
+        }, 0);
+    }
+
+    // Drops what the module keeps (for measuring what it costs); the next
+    // figures read the entries again.
+    function forget() {
+        table = null;
+        chosen = null;
     }
 
     // ---- Names ------------------------------------------------------------
@@ -286,10 +308,12 @@ var ArchiveFigures = (function () {
         return { perDay: per_day, perHour: per_hour, cells: cells };
     }
 
-    // The figures of a selection: { total, cells (lines per day and hour,
-    // day-major: cells[(day - 12) * 24 + hour]), perDay, speakers and places
-    // ([{ number, count }], most lines first) }.
+    // The figures of a selection (kept with it): { total, cells (lines per
+    // day and hour, day-major: cells[(day - 12) * 24 + hour]), perDay,
+    // speakers and places ([{ number, count }], most lines first),
+    // firstLines (the first selected line of each cell, -1 for none) }.
     function overview(index, chosen_selection) {
+        if (chosen_selection.overview) return chosen_selection.overview;
         var t = ready(index);
         var records = chosen_selection.records;
         var counts = dayHourCounts(t, records);
@@ -299,11 +323,23 @@ var ArchiveFigures = (function () {
             speaker_counts[t.speaker[records[k]] - 1]++;
             place_counts[t.place[records[k]]]++;
         }
-        return {
+        chosen_selection.overview = {
             total: records.length, cells: counts.cells, perDay: counts.perDay,
             speakers: ranked(speaker_counts, t.speakers.keys),
             places: ranked(place_counts, t.places.keys),
+            firstLines: firstLines(t, records),
         };
+        return chosen_selection.overview;
+    }
+
+    // The first selected line of every heatmap cell (-1 for none).
+    function firstLines(t, records) {
+        var first = new Int32Array(DAY_COUNT * HOURS).fill(-1);
+        for (var k = records.length - 1; k >= 0; k--) {
+            var i = records[k];
+            first[(t.day[i] - FIRST_DAY) * HOURS + t.hour[i]] = i;
+        }
+        return first;
     }
 
     // The position of the first value not below `value` in sorted values.
@@ -328,11 +364,9 @@ var ArchiveFigures = (function () {
 
     // A speaker's figures in a selection, or null for a key no line carries:
     // { speaker, total, records (their selected lines), names and colours
-    // ([{ text | colour, count }], most first), perDay, first and last
-    // (record indices, -1 for none), places ([{ number, count }]), company
-    // ([{ number, count }]: for every other speaker, how many of their lines
-    // fall within 10 minutes of one of this speaker's selected lines in the
-    // same place, whatever the selection), actions, speech }.
+    // ([{ value (name text or colour), count }], most first, equals in the
+    // order met), perDay, first and last (record indices, -1 for none),
+    // places ([{ number, count }]), actions, speech }.
     function speaker(index, chosen_selection, key) {
         var t = ready(index);
         var number = t.speakers.numbers.get(key);
@@ -342,28 +376,13 @@ var ArchiveFigures = (function () {
         var colours = new Map();
         var place_counts = new Int32Array(t.places.keys.length);
         var actions = 0;
-        var times = new Map(); // place number -> their selected lines' times there
         for (var k = 0; k < records.length; k++) {
             var i = records[k];
             names.set(t.name[i], (names.get(t.name[i]) || 0) + 1);
             colours.set(t.colour[i], (colours.get(t.colour[i]) || 0) + 1);
             place_counts[t.place[i]]++;
             actions += t.action[i];
-            if (!times.has(t.place[i])) times.set(t.place[i], []);
-            times.get(t.place[i]).push(t.second[i]);
         }
-        var company = new Int32Array(t.speakers.keys.length);
-        times.forEach(function (mine, place) {
-            mine = Float64Array.from(mine).sort();
-            var lines = t.derived.placeLines[place];
-            for (var k = 0; k < lines.length; k++) {
-                var line = lines[k];
-                if (t.speaker[line] - 1 === number) continue;
-                var at = t.second[line];
-                var j = firstAtLeast(mine, at - NEAR_S);
-                if (j < mine.length && mine[j] <= at + NEAR_S) company[t.speaker[line] - 1]++;
-            }
-        });
         var byCount = function (map, keyOf) {
             var list = [];
             map.forEach(function (count, n) { list.push({ value: keyOf(n), count: count }); });
@@ -379,10 +398,39 @@ var ArchiveFigures = (function () {
             first: records.length > 0 ? records[0] : -1,
             last: records.length > 0 ? records[records.length - 1] : -1,
             places: ranked(place_counts, t.places.keys),
-            company: ranked(company, t.speakers.keys),
             actions: actions,
             speech: records.length - actions,
         };
+    }
+
+    // The company a speaker kept in a selection ([{ number, count }], most
+    // first, equals by key): for every other speaker, how many of their
+    // lines fall within 10 minutes of one of this speaker's selected lines
+    // in the same place, whatever the selection. Empty for an unknown key.
+    function company(index, chosen_selection, key) {
+        var t = ready(index);
+        var number = t.speakers.numbers.get(key);
+        if (number === undefined) return [];
+        var records = selectedOf(t.derived.speakerLines[number], chosen_selection.mask);
+        var times = new Map(); // place number -> their selected lines' times there
+        for (var k = 0; k < records.length; k++) {
+            var i = records[k];
+            if (!times.has(t.place[i])) times.set(t.place[i], []);
+            times.get(t.place[i]).push(t.second[i]);
+        }
+        var counts = new Int32Array(t.speakers.keys.length);
+        times.forEach(function (mine, place) {
+            mine = Float64Array.from(mine).sort();
+            var lines = t.derived.placeLines[place];
+            for (var k = 0; k < lines.length; k++) {
+                var line = lines[k];
+                if (t.speaker[line] - 1 === number) continue;
+                var at = t.second[line];
+                var j = firstAtLeast(mine, at - NEAR_S);
+                if (j < mine.length && mine[j] <= at + NEAR_S) counts[t.speaker[line] - 1]++;
+            }
+        });
+        return ranked(counts, t.speakers.keys);
     }
 
     // A place's figures in a selection, or null for a key no line carries:
@@ -437,15 +485,20 @@ var ArchiveFigures = (function () {
         };
     }
 
-    // The first selected line of a day (and an hour, when given), or -1.
-    function firstLine(chosen_selection, day, hour) {
-        var t = table;
-        var records = chosen_selection.records;
-        for (var k = 0; k < records.length; k++) {
-            var i = records[k];
-            if (t.day[i] === day && (hour === undefined || t.hour[i] === hour)) return i;
+    // The times (seconds after the start) of the first and the last line
+    // of the archive, whatever the selection; null when there is none.
+    function span(index) {
+        var t = ready(index);
+        if (t.derived.span !== undefined) return t.derived.span;
+        var first = -1;
+        var last = -1;
+        for (var i = 0; i < t.count; i++) {
+            if (!counted(t, i)) continue;
+            if (first < 0 || t.second[i] < t.second[first]) first = i;
+            if (last < 0 || t.second[i] > t.second[last]) last = i;
         }
-        return -1;
+        t.derived.span = first < 0 ? null : { first: t.second[first], last: t.second[last] };
+        return t.derived.span;
     }
 
     // The first of some records (file order) on a day, or -1.
@@ -462,13 +515,6 @@ var ArchiveFigures = (function () {
 
     function placeByNumber(index, number) {
         return placeOf(ready(index), number);
-    }
-
-    // The speaker key and place key of a record the chat shows, or null.
-    function keysOf(index, i) {
-        var t = ready(index);
-        if (i < 0 || i >= t.count || t.speaker[i] === 0) return null;
-        return { speaker: t.speakers.keys[t.speaker[i] - 1], place: t.places.keys[t.place[i]] };
     }
 
     // The place key of a place number, and the other way round.
@@ -498,17 +544,19 @@ var ArchiveFigures = (function () {
         FIRST_DAY: FIRST_DAY,
         DAY_COUNT: DAY_COUNT,
         HOURS: HOURS,
+        prepareSoon: prepareSoon,
+        forget: forget,
         selection: selection,
         overview: overview,
         speaker: speaker,
+        company: company,
         place: place,
-        firstLine: firstLine,
+        span: span,
         firstOnDay: firstOnDay,
         speakerByNumber: speakerByNumber,
         placeByNumber: placeByNumber,
         speakerNumber: speakerNumber,
         placeNumber: placeNumber,
-        keysOf: keysOf,
         line: line,
         compareKeys: compareKeys,
     };

@@ -33,8 +33,11 @@ function HistoryHandler() {
     }
     history = table;
     ShowHistory(day, player_location, player_player);
+    ArchivePanel.refresh();
     ChatSearch.buildSoon(ChatDayIndex(), function () {
         ShowLineCount(day, player_location, player_player);
+        // The index has read every entry: the archive's figures can be readied.
+        ArchiveFigures.prepareSoon(ChatDayIndex());
     });
 }
 
@@ -69,6 +72,13 @@ window.onload = function () {
     // Before FollowViewState: a step's places are read while the chat still shows it.
     ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
     ViewHistory.wire(document.querySelector('label[for="search"]').parentNode);
+    ArchivePanel.wire(document.querySelector('.players_list'), {
+        views: { overview: OverviewView, speaker: SpeakerView, place: PlaceView },
+        selection: ArchiveSelection,
+        openLine: function (record, options) { OpenLine.openIndex(record, options); },
+    });
+    SpeakerNames.wire(document.getElementById('history_chat'), chat_view,
+        function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ArchivePanel.openSpeaker);
     ViewState.subscribe(FollowViewState);
 };
 
@@ -97,6 +107,15 @@ function EnterInSearch(text) {
 // Esc in the search field: the line at the top of the chat stays in view.
 function KeepChatPlace() {
     ChatCursor.keepNext(ChatCursor.topAnchor());
+}
+
+// What the archive's views count: the lines the chat's filters and search
+// leave, over all days; null until the history table is in.
+function ArchiveSelection() {
+    if (!Array.isArray(history)) return null;
+    var state = ViewState.current();
+    var filters = ChatFilters(state.location, state.player);
+    return { index: ChatDayIndex(), location: filters.location, player: filters.player, query: NarrowingQuery() };
 }
 
 // Every choice of the reader, from a control or a key, comes through the

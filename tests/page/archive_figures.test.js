@@ -17,7 +17,7 @@ const JSON_DIR = path.join(__dirname, '..', '..', 'page', 'json');
 // The page's figures over tables { history, locations, translation }.
 function pageFigures(tables) {
   const context = vm.createContext({ performance, setTimeout, clearTimeout });
-  for (const name of ['chat_record.js', 'day_index.js', 'search.js', 'archive_figures.js']) {
+  for (const name of ['chat_record.js', 'day_index.js', 'query.js', 'search.js', 'archive_figures.js']) {
     vm.runInContext(fs.readFileSync(path.join(JS, name), 'utf8'), context, { filename: name });
   }
   context.tables = tables;
@@ -49,7 +49,9 @@ function pageFigures(tables) {
       });
     },
     speaker(id, selection) {
-      const s = run('ArchiveFigures.speaker(index, args.selection, args.id)', { id, selection: select(selection) });
+      const chosen = select(selection);
+      const s = run('ArchiveFigures.speaker(index, args.selection, args.id)', { id, selection: chosen });
+      const company = run('ArchiveFigures.company(index, args.selection, args.id)', { id, selection: chosen });
       const perDay = {};
       s.perDay.forEach((n, d) => { if (n > 0) perDay[12 + d] = n; });
       return plain({
@@ -57,7 +59,7 @@ function pageFigures(tables) {
         names: s.names.map((n) => [n.value, n.count]), colours: s.colours.map((c) => [c.value, c.count]),
         perDay, first: recordId(s.first), last: recordId(s.last),
         places: s.places.map((p) => [placeKey(p.number), p.count]),
-        company: s.company.map((c) => [speakerKey(c.number), c.count]),
+        company: company.map((c) => [speakerKey(c.number), c.count]),
         actions: s.actions,
       });
     },

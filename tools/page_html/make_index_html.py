@@ -48,6 +48,14 @@ SCRIPTS = [
     "/js/line_address.js",
     "/js/query_chips.js",
     "/js/results_list.js",
+    # The archive at a glance: its figures, pictures, views and their panel.
+    "/js/archive_figures.js",
+    "/js/svg_chart.js",
+    "/js/overview_view.js",
+    "/js/speaker_view.js",
+    "/js/place_view.js",
+    "/js/archive_panel.js",
+    "/js/speaker_names.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)
