@@ -270,12 +270,26 @@ var ArchivePanel = (function () {
             openLine(Number(line[2]), { scene: line[1] === 'scene' });
             return true;
         }
+        var speaker = /^lines:(.+)$/.exec(way);
+        if (speaker !== null) return readAllLines(speaker[1]);
         var day = /^day:(\d+)$/.exec(way);
         if (day !== null) {
             ViewState.change({ day: Number(day[1]) });
             return true;
         }
         return false;
+    }
+
+    // A speaker's lines across the ten days: the list of all days' hits for
+    // the query from:"Name" (their most used name), the filters off.
+    function readAllLines(key) {
+        var context = contextOf(ViewState.current());
+        if (context === null) return false;
+        var number = ArchiveFigures.speakerNumber(context.index, key);
+        if (number < 0) return false;
+        var name = ArchiveFigures.speakerByNumber(context.index, number).name.replace(/"/g, ' ').replace(/\s+/g, ' ').trim();
+        ViewState.change({ query: 'from:"' + name + '"', location: '0', player: '0', results: true });
+        return true;
     }
 
     // Back to where the reader came from: the view before, or the chat.

@@ -61,6 +61,8 @@ var SpeakerView = (function () {
         element.innerHTML =
             '<p class="panel_facts">' + escape(lines(figures.total) + ': ' + format(figures.speech) + ' spoken, ' + format(figures.actions) +
                 (figures.actions === 1 ? ' action' : ' actions') + ' (speaker id ' + who.key + ').') + '</p>' +
+            '<p class="panel_actions"><button type="button" class="panel_button" data-way="lines:' + escape(who.key) +
+                '">Read all their lines</button> (all days\u2019 hits of <code>' + escape('from:"' + who.name + '"') + '</code>)</p>' +
             SvgChart.split('Actions against speech', [
                 { label: 'speech', value: figures.speech, colour: '#8a5a2b' },
                 { label: 'actions', value: figures.actions, colour: '#d9a850' },

@@ -345,6 +345,26 @@ test('ways in from the views and from the chat lead where they say', async (t) =
     await page.waitForFunction(() => ViewState.current().day === 13);
     assert.equal((await state()).line, chat.selection({ player: '4' }).find((e) => e.day === 13).id);
   });
+
+  await t.test('"Read all their lines" lists the speaker\'s lines of all days (the oracle\'s hits); Back returns', async () => {
+    await page.evaluate(() => ViewState.change({ panel: 'speaker:5', query: 'line' }));
+    await page.waitForFunction(() => ViewState.current().panel === 'speaker:5');
+    await viewDrawn(page);
+    await page.click('#archive_panel [data-way="lines:5"]');
+    await page.waitForFunction(() => {
+      const list = document.getElementById('results_list');
+      return ViewState.current().panel === '' && list !== null && !list.hidden && !list.hasAttribute('aria-busy');
+    });
+    const query = 'from:"Bo"';
+    const now = await state();
+    assert.deepEqual([now.query, now.results, now.location, now.player], [query, true, '0', '0']);
+    const hits = await page.$$eval('#results_list .result_hit', (items) => items.map((item) => item.firstElementChild.textContent));
+    const expected = chat.hitList(query, {}).filter((item) => item.hit).map((item) => item.hit.text);
+    assert.equal(expected.length, chat.selection({ player: '5' }).length);
+    assert.deepEqual(hits, expected);
+    await page.evaluate(() => ViewHistory.back());
+    await page.waitForFunction(() => ViewState.current().panel === 'speaker:5' && ViewState.current().query === 'line');
+  });
   assert.deepEqual(opened.errors, []);
   await opened.close();
 });
