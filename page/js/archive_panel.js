@@ -212,6 +212,8 @@ var ArchivePanel = (function () {
         parts.overview.hidden = which.kind === 'overview';
         var place = key === shown_key ? placeOfShown() : null;
         if (key !== shown_key) {
+            // The tip of a mark the reader followed goes with its view.
+            parts.tip.hidden = true;
             keepShown();
             parts.title.textContent = context === null ? 'The archive' : views[which.kind].title(which.key, context);
             parts.selection.textContent = context === null ? '' : context.description;
