@@ -72,6 +72,13 @@ var ChatRecord = (function () {
         return pad(instant.getUTCHours()) + ':' + pad(instant.getUTCMinutes()) + ':' + pad(instant.getUTCSeconds());
     }
 
+    // The in-game hour (0 to 23) of a record's time, as its clock text
+    // gives it; NaN for a time that is no number.
+    function hourOfTime(time) {
+        var ms = (BASE_MS + Number(time) * 1000) % 86400000;
+        return Math.floor((ms < 0 ? ms + 86400000 : ms) / 3600000);
+    }
+
     function escapeMarkup(text) {
         return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
     }
@@ -213,6 +220,7 @@ var ChatRecord = (function () {
         dayOfTime: dayOfTime,
         clockOfTime: clockOfTime,
         secondsOfDay: secondsOfDay,
+        hourOfTime: hourOfTime,
         escapeMarkup: escapeMarkup,
         locationLabels: locationLabels,
         isAction: isAction,

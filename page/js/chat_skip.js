@@ -56,9 +56,12 @@ var ChatSkip = (function () {
     }
 
     // The skipping of one chat's lines, those that `selector` names (the
-    // line wrappers, children of the chat's content element).
-    function create(selector) {
+    // line wrappers, children of the chat's content element). Option
+    // `wrapped`: the region's lines break anywhere (overflow-wrap), so every
+    // line fits and none is kept out of the rule.
+    function create(selector, options) {
         var skip = null; // { style, width, glyph, height, kept, off, early, slow } once begun
+        var wrapped = Boolean(options && options.wrapped);
 
         // Whether a line's markup provably fits the chat's width. Only the
         // tags a line of text holds may appear; they are taken out without a
@@ -66,6 +69,7 @@ var ChatSkip = (function () {
         // entity counts as its character, a named one at its written length,
         // which only lengthens a run. Runs end at spaces only.
         function lineFits(markup) {
+            if (wrapped) return true;
             if (/<(?!\/?(div|span|mark|br)[\s>])/.test(markup)) return false;
             var text = markup.replace(/<br>/g, ' ').replace(/<[^>]*>/g, '').replace(/&#(x[0-9a-f]+|[0-9]+);/gi, entityCharacter);
             if (!MEASURED.test(text)) return false;

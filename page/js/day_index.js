@@ -16,6 +16,7 @@ var DayIndex = (function () {
     var SCAN_WAIT_MS = 50; // how often a held scan looks whether it may go on
 
     var last = null;       // the index of the last table asked about
+    var readers = [];      // reader(index, i, entry), told of every entry as it is first read
     var scan_timer = 0;
 
     function build(history, locations, translation) {
@@ -61,7 +62,16 @@ var DayIndex = (function () {
         index.status[i] = OK;
         index.location[i] = ChatRecord.idKey(entry.locationId);
         index.player[i] = ChatRecord.idKey(entry.id);
+        for (var r = 0; r < readers.length; r++) readers[r](index, i, entry);
         return entry;
+    }
+
+    // For a module that keeps more of each entry than the index does, so
+    // that no entry is parsed again for it: reader(index, i, entry) is
+    // called once for every entry that is read (not for rejected ones), as
+    // it is first read.
+    function onEntryRead(reader) {
+        readers.push(reader);
     }
 
     // Record i's entry: read into the index the first time, parsed again
@@ -174,6 +184,7 @@ var DayIndex = (function () {
     return {
         current: current,
         readEntry: readEntry,
+        onEntryRead: onEntryRead,
         entry: entry,
         isUnread: isUnread,
         isShown: isShown,

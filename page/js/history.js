@@ -34,8 +34,11 @@ function HistoryHandler() {
     }
     history = table;
     ShowHistory(day, player_location, player_player);
+    ArchivePanel.refresh();
     ChatSearch.buildSoon(ChatDayIndex(), function () {
         ShowLineCount(day, player_location, player_player);
+        // The index has read every entry: the archive's figures can be readied.
+        ArchiveFigures.prepareSoon(ChatDayIndex());
     });
 }
 
@@ -70,6 +73,13 @@ window.onload = function () {
     // Before FollowViewState: a step's places are read while the chat still shows it.
     ViewHistory.register('chat', { save: ChatCursor.topAnchor, restore: ChatCursor.keepNext });
     ViewHistory.wire(document.querySelector('label[for="search"]').parentNode);
+    ArchivePanel.wire(document.querySelector('.players_list'), {
+        views: { overview: OverviewView, speaker: SpeakerView, place: PlaceView },
+        selection: ArchiveSelection,
+        openLine: function (record, options) { OpenLine.openIndex(record, options); },
+    });
+    SpeakerNames.wire(document.getElementById('history_chat'), chat_view,
+        function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ArchivePanel.openSpeaker);
     ViewState.subscribe(FollowViewState);
     WireReading();
 };
@@ -170,6 +180,15 @@ function ChatSearchOf(index, filters) {
         search = { matches: function () { return true; }, mark: search.mark, counts: search.counts };
     }
     return search;
+}
+
+// What the archive's views count: the lines the chat's filters and search
+// leave, over all days; null until the history table is in.
+function ArchiveSelection() {
+    if (!Array.isArray(history)) return null;
+    var state = ViewState.current();
+    var filters = ChatFilters(state.location, state.player);
+    return { index: ChatDayIndex(), location: filters.location, player: filters.player, query: NarrowingQuery() };
 }
 
 // Every choice of the reader, from a control or a key, comes through the

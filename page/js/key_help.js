@@ -13,9 +13,11 @@ var KeyHelp = (function () {
             ['/', 'to the search field'],
             ['Enter', 'in the search field: search at once'],
             ['Esc', 'empty the search'],
+            ['Ctrl+Enter', 'all days\u2019 hits in one list, or back to the day'],
         ]],
         ['Views', [
             ['Alt+Left, Alt+Right', 'back to the view before, forward again'],
+            ['O', 'the archive at a glance (overview); Esc closes it'],
         ]],
         ['The chat', [
             ['Up, Down', 'the line before, the line after (marked as the current line)'],

@@ -49,7 +49,7 @@ var ResultsList = (function () {
         box.hidden = true;
         area.parentNode.insertBefore(box, area.nextSibling);
         bar = new SimpleBar(box);
-        view = ChatRenderer.create(bar, ChatSkip.create('#results_list .simplebar-content > .result_line'), busyChanged,
+        view = ChatRenderer.create(bar, ChatSkip.create('#results_list .simplebar-content > .result_line', { wrapped: true }), busyChanged,
             { lineClass: 'result_line' });
         var scroller = view.scroller();
         scroller.addEventListener('mousemove', onPointer);

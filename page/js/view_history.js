@@ -113,8 +113,12 @@ var ViewHistory = (function () {
         typing = false;
         var kept = places[entry.step] || {};
         var patch = {};
+        // Only what differs: a step that differs from this one in a view
+        // of its own (such as the archive's overview) leaves the chat as it
+        // stands underneath, scroll position and all.
+        var now = ViewState.current();
         Object.keys(entry.view).forEach(function (key) {
-            if (ViewState.has(key) && !left_out[key]) patch[key] = entry.view[key];
+            if (ViewState.has(key) && !left_out[key] && now[key] !== entry.view[key]) patch[key] = entry.view[key];
         });
         restoring = true;
         try {

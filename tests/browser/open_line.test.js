@@ -146,7 +146,7 @@ test('open in context: from a search, from a filter, by the pointer and by the k
     const line = page.locator('#history_chat .simplebar-content > div').nth(5);
     await line.hover();
     const tools = await page.$$eval('#history_chat .line_tools:not([hidden]) button', (bs) => bs.map((b) => b.textContent));
-    assert.deepEqual(tools, ['context', 'scene', '#', 'quote', 'keep']);
+    assert.deepEqual(tools, ['context', 'scene', '#', 'quote', 'speaker', 'keep']);
     await page.mouse.move(1, 1);
     assert.equal(await page.$('#history_chat .line_tools:not([hidden])'), null);
   });

@@ -8,6 +8,7 @@
 //   chat.lines(15, { location: '12' })   // the lines day 15 shows under a filter
 //   chat.matchesByDay(['captain'])       // what the search counts
 //   chat.lines(15, { query: 'from:Ann tea' })  // a day's lines under a query
+//   Chat.overview(chat.selection({ query: 'tea' }))  // the archive's figures
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -179,6 +180,17 @@ function queryTest(text, chat) {
   });
 }
 
+// Ids in order: decimal ids as numbers, others as texts.
+function compareIds(a, b) {
+  if (/^\d+$/.test(a) && /^\d+$/.test(b)) return Number(a) - Number(b);
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// [[id, count]] of a Map id -> count: most first, equal counts by id.
+function ranked(counts) {
+  return [...counts].sort((a, b) => b[1] - a[1] || compareIds(a[0], b[0]));
+}
+
 function readTable(name, root) {
   return JSON.parse(fs.readFileSync(path.join(root, 'page', 'json', `${name}.json`), 'utf8'));
 }
@@ -309,6 +321,99 @@ class Chat {
       `${entry.action ? ' ' : ': '}${visible(shownMessage(entry.message))}`;
   }
 
+  // ---- The archive's figures (overview, speaker and place pages) ----------
+  // Only days 12 to 21 (those with a day button) count. A selection is the
+  // entries the chat would show on those days under the filters
+  // ({ location, player } as for lines()) and a query (what the search finds).
+  selection({ location = '0', player = '0', query = '' } = {}) {
+    const matches = queryTest(query, this) || (() => true);
+    return this.entries.filter((e) => e.day >= 12 && e.day <= 21
+      && (Number(location) <= 0 || e.location === String(location)) && (Number(player) <= 0 || e.player === String(player))
+      && matches(e));
+  }
+
+  // { total, cells: { 'day:hour': lines }, perDay: { day: lines }, speakers
+  // and places: [[id, lines]], most lines first, equal counts by id }.
+  static overview(selection) {
+    const cells = {};
+    const perDay = {};
+    const speakers = new Map();
+    const places = new Map();
+    for (const e of selection) {
+      const hour = Number(e.clock.slice(0, 2));
+      cells[`${e.day}:${hour}`] = (cells[`${e.day}:${hour}`] || 0) + 1;
+      perDay[e.day] = (perDay[e.day] || 0) + 1;
+      speakers.set(e.player, (speakers.get(e.player) || 0) + 1);
+      places.set(e.location, (places.get(e.location) || 0) + 1);
+    }
+    return { total: selection.length, cells, perDay, speakers: ranked(speakers), places: ranked(places) };
+  }
+
+  // A speaker's page: their names and colours with counts (most first,
+  // equals in the order first met), display name (the most frequent name),
+  // lines per day, first and last line (record ids), places, and company:
+  // for each other speaker, how many of their lines (all days 12 to 21,
+  // whatever the selection) fall within 10 minutes of one of this speaker's
+  // selected lines in the same place.
+  speaker(id, selection) {
+    const mine = selection.filter((e) => e.player === String(id));
+    const count = (key) => {
+      const m = new Map();
+      for (const e of mine) m.set(e[key], (m.get(e[key]) || 0) + 1);
+      return [...m].sort((a, b) => b[1] - a[1]);
+    };
+    const everyone = this.entries.filter((e) => e.day >= 12 && e.day <= 21);
+    const allNames = new Map();
+    for (const e of everyone) if (e.player === String(id)) allNames.set(visible(e.name), (allNames.get(visible(e.name)) || 0) + 1);
+    const timesIn = new Map();
+    for (const m of mine) timesIn.set(m.location, [...(timesIn.get(m.location) || []), m.time]);
+    const company = new Map();
+    for (const e of everyone) {
+      if (e.player === String(id) || !timesIn.has(e.location)) continue;
+      if (timesIn.get(e.location).some((t) => Math.abs(t - e.time) <= 600)) company.set(e.player, (company.get(e.player) || 0) + 1);
+    }
+    const perDay = {};
+    for (const e of mine) perDay[e.day] = (perDay[e.day] || 0) + 1;
+    const places = new Map();
+    for (const e of mine) places.set(e.location, (places.get(e.location) || 0) + 1);
+    return {
+      total: mine.length,
+      name: [...allNames].sort((a, b) => b[1] - a[1])[0]?.[0] ?? '',
+      names: count('name').map(([n, c]) => [visible(n), c]),
+      colours: count('color'),
+      perDay,
+      first: mine.length ? mine[0].id : null,
+      last: mine.length ? mine[mine.length - 1].id : null,
+      places: ranked(places),
+      company: ranked(company),
+      actions: mine.filter((e) => e.action).length,
+    };
+  }
+
+  // A place's scenes: runs of its entries (all days 12 to 21, file order)
+  // with no gap over 10 minutes, those holding a selected entry: { first,
+  // last (record ids), day, start, end, lines, selected, speakers: [[id,
+  // lines]] }.
+  scenes(location, selection) {
+    const chosen = new Set(selection);
+    const lines = this.entries.filter((e) => e.day >= 12 && e.day <= 21 && e.location === String(location));
+    const runs = [];
+    for (const e of lines) {
+      const run = runs[runs.length - 1];
+      if (run && e.time - run[run.length - 1].time <= 600) run.push(e);
+      else runs.push([e]);
+    }
+    return runs.filter((run) => run.some((e) => chosen.has(e))).map((run) => {
+      const who = new Map();
+      for (const e of run) who.set(e.player, (who.get(e.player) || 0) + 1);
+      return {
+        first: run[0].id, last: run[run.length - 1].id, day: run[0].day,
+        start: run[0].clock, end: run[run.length - 1].clock,
+        lines: run.length, selected: run.filter((e) => chosen.has(e)).length, speakers: ranked(who),
+      };
+    });
+  }
+
   // Per query: the lines per day that it finds (every word in the visible
   // name or the shown message, every operator passed), and their total.
   matchesByDay(queries) {
@@ -326,4 +431,4 @@ class Chat {
   }
 }
 
-module.exports = { Chat, queryTest, clean, parseEntry, dayOf, clockOf, shownMessage, visible, fold, locationLabels };
+module.exports = { Chat, queryTest, clean, parseEntry, dayOf, clockOf, shownMessage, visible, fold, locationLabels, ranked };

@@ -7,3 +7,8 @@ add_test(NAME page_index_html
 add_test(NAME page_modules
          COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/modules.test.js
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)
+
+# The archive's figures against the oracle, on the real tables and a small one.
+add_test(NAME page_archive_figures
+         COMMAND node --test ${CMAKE_CURRENT_LIST_DIR}/archive_figures.test.js
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests)

@@ -61,6 +61,14 @@ SCRIPTS = [
     "/js/view_export.js",
     "/js/place_memory.js",
     "/js/kept_lines.js",
+    # The archive at a glance: its figures, pictures, views and their panel.
+    "/js/archive_figures.js",
+    "/js/svg_chart.js",
+    "/js/overview_view.js",
+    "/js/speaker_view.js",
+    "/js/place_view.js",
+    "/js/archive_panel.js",
+    "/js/speaker_names.js",
     "/js/history.js",
 ]
 DAYS = range(12, 22)

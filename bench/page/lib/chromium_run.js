@@ -25,9 +25,10 @@ async function rendererPid(browser) {
   return best;
 }
 
-async function runInChromium(browser, variant, plan) {
+// `driver`: another probe than bench/page/probe/driver.js.
+async function runInChromium(browser, variant, plan, driver = DRIVER) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-  const files = { 'driver.js': DRIVER, 'main.js': path.join(REFERENCE, 'main.js'), 'history.js': path.join(REFERENCE, 'history.js') };
+  const files = { 'driver.js': driver, 'main.js': path.join(REFERENCE, 'main.js'), 'history.js': path.join(REFERENCE, 'history.js') };
   await context.route('**/test/*.js', (route) => {
     const name = new URL(route.request().url()).pathname.slice('/test/'.length);
     if (!files[name]) return route.fulfill({ status: 404, body: '' });

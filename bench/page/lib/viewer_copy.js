@@ -21,8 +21,9 @@ function viewerText(variant, prefix) {
 }
 
 // Writes the copy and its scripts into folder; returns the document's path.
-function viewerCopy(folder, variant) {
-  fs.writeFileSync(path.join(folder, 'driver.js'), fs.readFileSync(DRIVER));
+// `driver`: the probe loaded first (bench/page/probe/driver.js by default).
+function viewerCopy(folder, variant, driver = DRIVER) {
+  fs.writeFileSync(path.join(folder, 'driver.js'), fs.readFileSync(driver));
   for (const name of ['main.js', 'history.js']) fs.copyFileSync(path.join(REFERENCE, name), path.join(folder, name));
   const page = path.join(folder, 'viewer.html');
   fs.writeFileSync(page, viewerText(variant, '/test/'));

@@ -62,10 +62,10 @@ function sampleUntilStill(pid, report) {
 // Runs the viewer (variant 'ours' or 'reference') once in the test host with
 // the given plan ('mode=chat', 'mode=transfer&port=N'); resolves to the
 // driver's figures, with `memory` read from the web process while the driver
-// pauses for it.
-function runInWebKit(host, variant, plan, timeoutMs = 1200000) {
+// pauses for it. `driver`: another probe than bench/page/probe/driver.js.
+function runInWebKit(host, variant, plan, timeoutMs = 1200000, driver = undefined) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'chat-bench-'));
-  const page = viewerCopy(folder, variant);
+  const page = viewerCopy(folder, variant, driver);
   return new Promise((resolve, reject) => {
     const child = spawn(host, ['--page', page, '--param', plan], { stdio: ['ignore', 'pipe', 'pipe'] });
     let memory = null;
