@@ -127,7 +127,7 @@ test('Tab goes round every control, each acts and shows a clear focus ring; scre
   }
   await t.test('the stops, in order: days, filters, search, the chat, the reading controls', () => {
     assert.deepEqual(stops.map((s) => s.name), [
-      ...Array.from({ length: 10 }, (_, i) => `day ${12 + i}`), 'location', 'player', 'search', 'simplebar-content-wrapper',
+      ...Array.from({ length: 10 }, (_, i) => `day ${12 + i}`), 'location', 'player', 'search', 'overview_button', 'simplebar-content-wrapper',
       'layout_button', 'colours_choice', 'print_button', 'save_button', 'kept_button', 'keys_button',
     ]);
   });
