@@ -113,7 +113,7 @@ bool is_command_group(const PermissionSet& set, std::string_view group) {
                      [&](const CommandCatalogue& c) { return c.group == group; });
 }
 
-std::string acl_refusal(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
+Failure acl_refusal(std::string_view name) { return refused("Command " + std::string(name) + " not allowed by ACL"); }
 
 bool url_in_scope(const UrlScope& scope, std::string_view url, bool names_program) {
   if (names_program) return false;

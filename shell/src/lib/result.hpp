@@ -62,6 +62,29 @@ class [[nodiscard]] Result {
   std::variant<T, Failure> state_;
 };
 
+// A reference to a value that lives elsewhere (a member of a call's
+// arguments, say), or the failure that stood in its way.
+template <class T>
+class [[nodiscard]] Result<T&> {
+ public:
+  Result(T& value) : value_(&value) {}                       // NOLINT(google-explicit-constructor)
+  Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
+  Result(std::remove_const_t<T>&& temporary) = delete;       // it would not outlive the Result
+
+  bool ok() const { return value_ != nullptr; }
+  explicit operator bool() const { return ok(); }
+  // The value; only when ok().
+  T& value() const { return *value_; }
+  T& operator*() const { return *value_; }
+  T* operator->() const { return value_; }
+  // The failure; only when not ok().
+  const Failure& failure() const { return failure_; }
+
+ private:
+  T* value_ = nullptr;
+  Failure failure_;
+};
+
 // Success with nothing to give, or a failure.
 template <>
 class [[nodiscard]] Result<void> {
