@@ -1,6 +1,6 @@
 // What the core decides for a backend's window: the page's addresses in each
 // engine's form, the native window and web view settings from a window's
-// configuration, the missing-engine dialog and the file-drop event.
+// configuration, the missing-engine dialog and the shell's own events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +105,16 @@ TEST(FileDropEvent, PathsInDropOrderAndThePosition) {
   EXPECT_EQ(drop.name, "shell://drag-drop");
   EXPECT_EQ(drop.payload, (Json{{"paths", {"/tmp/b.txt", "/tmp/a b.log"}}, {"position", {{"x", 12}, {"y", 34}}}}));
   EXPECT_EQ(file_drop_event({}, {0, 0}).payload["paths"], Json::array());
+}
+
+TEST(DownloadEvent, TheOutcomeWithThePathOrTheMessage) {
+  EXPECT_EQ(download_event("a.csv", DownloadOutcome::kSaved, "C:\\x\\a.csv").payload,
+            (Json{{"name", "a.csv"}, {"outcome", "saved"}, {"path", "C:\\x\\a.csv"}}));
+  EXPECT_EQ(download_event("a.csv", DownloadOutcome::kCancelled).payload,
+            (Json{{"name", "a.csv"}, {"outcome", "cancelled"}}));
+  const ShellEvent failed = download_event("a.csv", DownloadOutcome::kFailed, "disk full");
+  EXPECT_EQ(failed.name, "download");
+  EXPECT_EQ(failed.payload, (Json{{"name", "a.csv"}, {"outcome", "failed"}, {"message", "disk full"}}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "com_object.hpp"
+#include "lib/shell_events.hpp"
 #include "os/windows/wide_text.hpp"
 
 namespace shell::win {
@@ -49,11 +50,10 @@ struct Saving {
   // Held until the download is done; its state handler holds this object.
   ComRef<wv2::ICoreWebView2DownloadOperation> operation;
 
-  void tell(const std::string& outcome, const std::string& detail = {}) {
-    Json payload = {{"name", name}, {"outcome", outcome}};
-    if (outcome == "saved") payload["path"] = to_utf8(destination);
-    if (outcome == "failed") payload["message"] = detail;
-    report("download", payload);
+  void tell(DownloadOutcome outcome, const std::string& message = {}) {
+    const ShellEvent event =
+        download_event(name, outcome, outcome == DownloadOutcome::kSaved ? to_utf8(destination) : message);
+    report(event.name, event.payload);
   }
 
   // The engine's state changed: once it is done, the whole file goes into
@@ -67,11 +67,11 @@ struct Saving {
     ComRef<wv2::ICoreWebView2DownloadOperation> done = std::move(operation);
     if (state == wv2::kDownloadCompleted) {
       if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        tell("saved");
+        tell(DownloadOutcome::kSaved);
       } else {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        tell("failed", "could not put the file in place: " + system_error_text(error));
+        tell(DownloadOutcome::kFailed, "could not put the file in place: " + system_error_text(error));
       }
       return;
     }
@@ -81,8 +81,8 @@ struct Saving {
     // up, and what the engine wrote goes with it.
     done->Cancel();
     DeleteFileW(temporary.c_str());
-    if (reason == wv2::kInterruptUserCanceled) tell("cancelled");
-    else tell("failed", interrupt_reason_text(reason));
+    if (reason == wv2::kInterruptUserCanceled) tell(DownloadOutcome::kCancelled);
+    else tell(DownloadOutcome::kFailed, interrupt_reason_text(reason));
   }
 };
 
@@ -150,8 +150,8 @@ class DownloadHandler final : public DownloadSaving {
  private:
   HRESULT on_download_starting(wv2::ICoreWebView2DownloadStartingEventArgs* args) {
     if (!args) return E_POINTER;
-    args->AddRef();
-    auto event = std::make_shared<ComRef<wv2::ICoreWebView2DownloadStartingEventArgs>>(args);
+    auto event = std::make_shared<ComRef<wv2::ICoreWebView2DownloadStartingEventArgs>>(
+        ComRef<wv2::ICoreWebView2DownloadStartingEventArgs>::retain(args));
     auto deferral = std::make_shared<ComRef<wv2::ICoreWebView2Deferral>>();
     const HRESULT result = args->GetDeferral(deferral->put());
     if (FAILED(result)) return result;
@@ -175,15 +175,16 @@ class DownloadHandler final : public DownloadSaving {
     const auto chosen = ask_where_to_save(owner, file_name_of(suggestion), folder_of(suggestion), &error);
     if (!chosen) {
       args->put_Cancel(TRUE);
-      if (FAILED(error)) saving->tell("failed", "could not ask where to save: " + system_error_text(error));
-      else saving->tell("cancelled");
+      if (FAILED(error))
+        saving->tell(DownloadOutcome::kFailed, "could not ask where to save: " + system_error_text(error));
+      else saving->tell(DownloadOutcome::kCancelled);
       return;
     }
     saving->destination = *chosen;
     saving->temporary = temporary_path_for(*chosen, unique_tag());
     if (FAILED(args->get_DownloadOperation(saving->operation.put())) || !saving->operation) {
       args->put_Cancel(TRUE);
-      saving->tell("failed", "the download could not be followed");
+      saving->tell(DownloadOutcome::kFailed, "the download could not be followed");
       return;
     }
     args->put_ResultFilePath(saving->temporary.c_str());
