@@ -87,7 +87,8 @@ void Bridge::handle(const PageCall& call, const Responder& reply) const {
     return;
   }
 
-  std::string group, command;
+  std::string group;
+  std::string command;
   if (split_group_command(call.command, &group, &command) && is_command_group(permissions_, group)) {
     if (!permits(permissions_, group, command, call.window_label, call.local_page)) {
       reply.reject(acl_refusal(call.command));

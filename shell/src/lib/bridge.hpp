@@ -81,7 +81,7 @@ bool split_group_command(std::string_view name, std::string* group, std::string*
 // call", or "malformed page call: arguments nested deeper than 4096 levels".
 Result<PageCall> read_page_message(std::string_view message);
 // The same from the message as read_page_json has read it.
-Result<PageCall> page_call_from_reading(const PageJsonReading& message);
+Result<PageCall> page_call_from_reading(const PageJsonReading& reading);
 
 class Bridge {
  public:

@@ -17,6 +17,9 @@ inline constexpr int kMaxPageJsonDepth = 4096;
 // What a page's text reads as, without failing: a discarded value for text
 // that is no JSON; for too deep a value, the value with its too deep parts
 // left out, and `too_deep` set.
+// (The JSON value's moves do not throw; clang-tidy cannot see it through the
+// library's assertions.)
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PageJsonReading {
   nlohmann::json value;
   bool too_deep = false;

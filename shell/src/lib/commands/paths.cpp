@@ -75,7 +75,7 @@ Result<Json> basename(Platform&, const Json& args) {
   std::string name = fs::path(*given).filename().string();
   if (name.empty()) return invalid_argument("Path does not have a basename");
   if (auto it = args.find("ext"); it != args.end() && it->is_string()) {
-    const std::string& ext = it->get_ref<const std::string&>();
+    const auto& ext = it->get_ref<const std::string&>();
     if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
       name.resize(name.size() - ext.size());
   }
