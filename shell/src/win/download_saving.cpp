@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "com_object.hpp"
+#include "lib/result.hpp"
 #include "lib/shell_events.hpp"
 #include "os/windows/wide_text.hpp"
 
@@ -86,18 +87,19 @@ struct Saving {
   }
 };
 
-// Asks where to save `name`, starting in `folder`; the chosen path, or
-// nothing when the user cancels. `error` gets why the dialog failed.
-std::optional<std::wstring> ask_where_to_save(HWND owner, const std::wstring& name, const std::wstring& folder,
-                                              HRESULT* error) {
-  *error = S_OK;
+// The failure of the save dialog.
+Failure dialog_failure(HRESULT result) {
+  return system_failure("could not ask where to save: " + system_error_text(result));
+}
+
+// Asks where to save `name`, starting in `folder`; the chosen path, nothing
+// when the user cancels, or why the dialog failed.
+Result<std::optional<std::wstring>> ask_where_to_save(HWND owner, const std::wstring& name,
+                                                      const std::wstring& folder) {
   ComRef<IFileSaveDialog> dialog;
   HRESULT result = CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
                                     reinterpret_cast<void**>(dialog.put()));
-  if (FAILED(result)) {
-    *error = result;
-    return std::nullopt;
-  }
+  if (FAILED(result)) return dialog_failure(result);
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOREADONLYRETURN);
@@ -116,16 +118,13 @@ std::optional<std::wstring> ask_where_to_save(HWND owner, const std::wstring& na
     dialog->SetDefaultFolder(start.get());
 
   result = dialog->Show(owner);
-  if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+  if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::wstring>();
   ComRef<IShellItem> chosen;
   PWSTR path = nullptr;
   if (SUCCEEDED(result)) result = dialog->GetResult(chosen.put());
   if (SUCCEEDED(result)) result = chosen->GetDisplayName(SIGDN_FILESYSPATH, &path);
-  if (FAILED(result)) {
-    *error = result;
-    return std::nullopt;
-  }
-  std::wstring chosen_path = path;
+  if (FAILED(result)) return dialog_failure(result);
+  std::optional<std::wstring> chosen_path(path);
   CoTaskMemFree(path);
   return chosen_path;
 }
@@ -171,17 +170,16 @@ class DownloadHandler final : public DownloadSaving {
     saving->name = to_utf8(file_name_of(suggestion));
     saving->report = report;
 
-    HRESULT error = S_OK;
-    const auto chosen = ask_where_to_save(owner, file_name_of(suggestion), folder_of(suggestion), &error);
-    if (!chosen) {
+    const Result<std::optional<std::wstring>> chosen =
+        ask_where_to_save(owner, file_name_of(suggestion), folder_of(suggestion));
+    if (!chosen || !*chosen) {
       args->put_Cancel(TRUE);
-      if (FAILED(error))
-        saving->tell(DownloadOutcome::kFailed, "could not ask where to save: " + system_error_text(error));
+      if (!chosen) saving->tell(DownloadOutcome::kFailed, chosen.failure().text);
       else saving->tell(DownloadOutcome::kCancelled);
       return;
     }
-    saving->destination = *chosen;
-    saving->temporary = temporary_path_for(*chosen, unique_tag());
+    saving->destination = **chosen;
+    saving->temporary = temporary_path_for(**chosen, unique_tag());
     if (FAILED(args->get_DownloadOperation(saving->operation.put())) || !saving->operation) {
       args->put_Cancel(TRUE);
       saving->tell(DownloadOutcome::kFailed, "the download could not be followed");
