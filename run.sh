@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs the program. On a machine without
+# Sets up what is missing to build and run the Linux program (no more: the
+# tests' set-up is ./test.sh's), builds it, and runs it. On a machine without
 # a display it runs under a virtual display and saves a screenshot of the
 # window once the page has settled.
 set -euo pipefail
 cd "$(dirname "$0")"
-./setup.sh
-./build.sh
+./setup.sh run
+./build.sh program
 program=./build/solmerand_vuvezo_history_offline
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

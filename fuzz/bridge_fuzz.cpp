@@ -15,6 +15,7 @@
 #include "lib/commands/builtin_groups.hpp"
 #include "lib/commands/greet.hpp"
 #include "lib/page_channel.hpp"
+#include "project_version.hpp"
 #include "tests/fixed_platform.hpp"
 
 namespace {
@@ -36,7 +37,8 @@ struct Fixture {
     shell::AppContext context;
     context.config = shell::make_app_config();
     context.permissions = shell::make_permission_set();
-    context.package = {"solmerand_vuvezo_history_offline", "0.1.0", "", "", "solmerand_vuvezo_history_offline"};
+    context.package = {"solmerand_vuvezo_history_offline", shell::kProjectVersion, "", "",
+                       "solmerand_vuvezo_history_offline"};
     return context;
   }
 };

@@ -12,7 +12,7 @@ runs="${3:--1}"
 lib="$root/shell/src/lib"
 mkdir -p "$out/bridge_corpus"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/shell/src" -I"$root/shell" \
+  -I"$root/shell/src" -I"$root/shell" -I"$1/generated" \
   "$here/bridge_fuzz.cpp" "$lib/bridge.cpp" "$lib/call_key.cpp" "$lib/config.cpp" "$lib/page_channel.cpp" \
   "$lib/page_json.cpp" "$lib/page_origin.cpp" "$lib/permissions.cpp" "$lib/utf8.cpp" "$lib/z85.cpp" \
   "$lib"/commands/*.cpp "$root/shell/src/os/posix/random_source.cpp" \

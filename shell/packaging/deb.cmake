@@ -11,8 +11,24 @@ endif()
 set(DEB_PACKAGE_NAME solmerand-vuvezo-history-offline)
 set(DEB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${DEB_PACKAGE_NAME})
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.solmerand.history.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+set(DEB_GENERATED ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${DEB_GENERATED})
+
+# The version is the project's (CMakeLists.txt at the top): the metadata's
+# newest release and the manual page take it, with the release date, from
+# there; the changelog, a record kept by hand, must begin with it.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/org.solmerand.history.metainfo.xml.in
+               ${DEB_GENERATED}/org.solmerand.history.metainfo.xml @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/solmerand_vuvezo_history_offline.1.in
+               ${DEB_GENERATED}/solmerand_vuvezo_history_offline.1 @ONLY)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog DEB_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT DEB_CHANGELOG_TOP MATCHES "^${DEB_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "shell/packaging/changelog begins with \"${DEB_CHANGELOG_TOP}\": "
+                      "its first entry must be for version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
+
+install(FILES ${DEB_GENERATED}/org.solmerand.history.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${DEB_DOC_DIR})
 
 # Debian keeps changelogs and manual pages gzipped at the highest level, with
@@ -21,12 +37,9 @@ function(deb_gzip source output)
   execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${output} COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
-set(DEB_GENERATED ${CMAKE_BINARY_DIR}/packaging)
-file(MAKE_DIRECTORY ${DEB_GENERATED})
 deb_gzip(${CMAKE_CURRENT_LIST_DIR}/changelog ${DEB_GENERATED}/changelog.gz)
 install(FILES ${DEB_GENERATED}/changelog.gz DESTINATION ${DEB_DOC_DIR})
-deb_gzip(${CMAKE_CURRENT_LIST_DIR}/solmerand_vuvezo_history_offline.1
-         ${DEB_GENERATED}/solmerand_vuvezo_history_offline.1.gz)
+deb_gzip(${DEB_GENERATED}/solmerand_vuvezo_history_offline.1 ${DEB_GENERATED}/solmerand_vuvezo_history_offline.1.gz)
 install(FILES ${DEB_GENERATED}/solmerand_vuvezo_history_offline.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "glib_owned.hpp"
+
 namespace shell {
 
 std::string webkit_bridge_post_function() {
@@ -47,9 +49,8 @@ void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   // Anything but a text is no call; the core answers it as malformed.
   std::string message;
   if (jsc_value_is_string(value)) {
-    char* text = jsc_value_to_string(value);
-    message = text ? text : "";
-    g_free(text);
+    const GLibText text(jsc_value_to_string(value));
+    message = text ? text.get() : "";
   }
   MessageSource source;
   source.window_label = window_label_;

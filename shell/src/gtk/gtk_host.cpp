@@ -15,6 +15,7 @@
 #include "download_saver.hpp"
 #include "engine_dialog.hpp"
 #include "engine_memory.hpp"
+#include "glib_owned.hpp"
 #include "gobject_ref.hpp"
 #include "gtk_platform.hpp"
 #include "lib/missing_engine.hpp"
@@ -110,15 +111,11 @@ void apply_view_settings(WebKitWebView* view, const WebViewSettings& wanted) {
 // The paths of the files a drop carries, in drop order.
 std::vector<std::string> dropped_paths(GtkSelectionData* data) {
   std::vector<std::string> paths;
-  gchar** uris = gtk_selection_data_get_uris(data);
+  const GLibOwned<gchar*, g_strfreev> uris(gtk_selection_data_get_uris(data));
   if (!uris) return paths;
-  for (gchar** u = uris; *u; ++u) {
-    if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-      paths.emplace_back(path);
-      g_free(path);
-    }
+  for (gchar** u = uris.get(); *u; ++u) {
+    if (const GLibText path(g_filename_from_uri(*u, nullptr, nullptr)); path) paths.emplace_back(path.get());
   }
-  g_strfreev(uris);
   return paths;
 }
 
@@ -163,7 +160,8 @@ class GtkWebViewHost final : public WebViewHost {
   }
 
   GObjectRef<WebKitWebContext> make_web_context() {
-    WebKitMemoryPressureSettings* memory = make_web_process_memory_settings();
+    const GLibOwned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> memory(
+        make_web_process_memory_settings());
     GObjectRef<WebKitWebsiteDataManager> manager;
     if (!setup_->profile_folder.empty()) {
       // The profile: website data and cache in the application's own folder,
@@ -177,9 +175,8 @@ class GtkWebViewHost final : public WebViewHost {
     // Without a data manager of our own the context makes its default one.
     GObjectRef<WebKitWebContext> context(WEBKIT_WEB_CONTEXT(
         manager ? g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
-                               "memory-pressure-settings", memory, nullptr)
-                : g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr)));
-    webkit_memory_pressure_settings_free(memory);
+                               "memory-pressure-settings", memory.get(), nullptr)
+                : g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory.get(), nullptr)));
     return context;
   }
 
@@ -187,10 +184,10 @@ class GtkWebViewHost final : public WebViewHost {
   GObjectRef<WebKitUserContentManager> make_content_manager() {
     GObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
     for (const std::string& source : setup_->document_scripts) {
-      WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-      webkit_user_content_manager_add_script(content.get(), script);
-      webkit_user_script_unref(script);
+      const GLibOwned<WebKitUserScript, webkit_user_script_unref> script(
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+      webkit_user_content_manager_add_script(content.get(), script.get());
     }
     return content;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "glib_owned.hpp"
 #include "gobject_ref.hpp"
 
 namespace shell {
@@ -175,9 +176,8 @@ void launch_default_handler(const std::string& uri, PlatformDone done) {
         if (g_app_info_launch_default_for_uri_finish(result, &error)) {
           box->done({});
         } else {
-          std::string text = error ? error->message : "failed to open";
-          if (error) g_error_free(error);
-          box->done(system_failure(text));
+          const GLibError held(error);
+          box->done(system_failure(held ? held->message : "failed to open"));
         }
       },
       box);
@@ -192,14 +192,9 @@ void GtkPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDo
   std::set<std::string> folders;
   for (const std::string& path : paths) {
     const GObjectRef<GFile> file(g_file_new_for_path(path.c_str()));
-    char* uri = g_file_get_uri(file.get());
-    uris.push_back(uri);
-    g_free(uri);
-    if (const GObjectRef<GFile> parent(g_file_get_parent(file.get())); parent) {
-      char* folder = g_file_get_uri(parent.get());
-      folders.insert(folder);
-      g_free(folder);
-    }
+    uris.emplace_back(GLibText(g_file_get_uri(file.get())).get());
+    if (const GObjectRef<GFile> parent(g_file_get_parent(file.get())); parent)
+      folders.emplace(GLibText(g_file_get_uri(parent.get())).get());
   }
   run_on_main([uris, folders, done = std::move(done)]() mutable {
     // The freedesktop file manager interface selects the items; without a
@@ -209,16 +204,15 @@ void GtkPlatform::reveal_items(const std::vector<std::string>& paths, PlatformDo
       GVariantBuilder list;
       g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
       for (const std::string& uri : uris) g_variant_builder_add(&list, "s", uri.c_str());
-      GVariant* reply = g_dbus_connection_call_sync(
+      const GLibOwned<GVariant, g_variant_unref> reply(g_dbus_connection_call_sync(
           bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-          "ShowItems", g_variant_new("(ass)", &list, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+          "ShowItems", g_variant_new("(ass)", &list, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error));
       if (reply) {
-        g_variant_unref(reply);
         done({});
         return;
       }
     }
-    if (error) g_error_free(error);
+    const GLibError failed(error);  // only given back: the folders are opened instead
     // The first failure, once every folder has answered.
     struct Pending {
       std::size_t left;
@@ -258,9 +252,8 @@ Result<RgbaImage> GtkPlatform::decode_image(const std::vector<std::uint8_t>& byt
   GError* err = nullptr;
   if (!gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &err) ||
       !gdk_pixbuf_loader_close(loader.get(), &err)) {
-    Failure failure = invalid_argument(err ? err->message : "unknown image format");
-    if (err) g_error_free(err);
-    return failure;
+    const GLibError held(err);
+    return invalid_argument(held ? held->message : "unknown image format");
   }
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());  // the loader's
   if (!pixbuf) return invalid_argument("no image");

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include "glib_owned.hpp"
 #include "gobject_ref.hpp"
 
 namespace shell {
@@ -23,9 +24,8 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (!uri) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT, "Bad Request");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    const GLibError error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_ARGUMENT, "Bad Request"));
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
 
@@ -44,11 +44,10 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request) {
 
   // The body lives in a GBytes that the stream owns; no copy of 23 MB twice.
   auto* body = new std::string(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  const gsize size = g_bytes_get_size(bytes);
-  const GObjectRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
+  const GLibOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+  const gsize size = g_bytes_get_size(bytes.get());
+  const GObjectRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
 
   const GObjectRef<WebKitURISchemeResponse> reply(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));

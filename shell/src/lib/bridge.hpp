@@ -13,22 +13,30 @@
 
 #include <nlohmann/json.hpp>
 
+#include "page_json.hpp"
 #include "permissions.hpp"
+#include "result.hpp"
 
 namespace shell {
 
 using Json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
-// Answers one page call exactly once: with a reply value or an error value.
-// Safe to call from any thread; the host delivers the answer on its own.
+// Answers one page call exactly once: with a reply value, or with a failure,
+// whose text is the error value page script gets. Safe to call from any
+// thread; the host delivers the answer on its own.
 class Responder {
  public:
   using Deliver = std::function<void(bool ok, const Json& value)>;
   explicit Responder(Deliver deliver) : deliver_(std::make_shared<Deliver>(std::move(deliver))) {}
 
   void resolve(const Json& value) const { send(true, value); }
-  void reject(const std::string& error) const { send(false, Json(error)); }
+  void reject(const Failure& failure) const { send(false, Json(failure.text)); }
+  // The result's value, or its failure.
+  void answer(const Result<Json>& result) const {
+    if (result) resolve(*result);
+    else reject(result.failure());
+  }
 
  private:
   void send(bool ok, const Json& value) const {
@@ -50,12 +58,17 @@ struct PageCall {
   std::variant<Json, Bytes> arguments;  // a JSON value, or raw bytes
 };
 
-// A command group: the commands of one built-in area or plugin.
+// A command group: the commands of one built-in area or plugin. It answers
+// every call through `reply`, with command_not_found for a command it does
+// not have.
 class CommandGroup {
  public:
   virtual ~CommandGroup() = default;
   virtual void call(const std::string& command, const PageCall& call, const Responder& reply) = 0;
 };
+
+// "Command <name> not found": no group or handler serves the name.
+Failure command_not_found(std::string_view name);
 
 // The application's own commands; answers false when it does not serve the name.
 using CommandHandler = std::function<bool(const PageCall&, const Responder&)>;
@@ -63,11 +76,12 @@ using CommandHandler = std::function<bool(const PageCall&, const Responder&)>;
 // Splits "plugin:<group>|<command>" into its parts; false for any other name.
 bool split_group_command(std::string_view name, std::string* group, std::string* command);
 
-// Reads the raw page message (JSON text: key, command, arguments) into a call.
-// Throws std::exception on malformed messages.
-PageCall parse_page_message(std::string_view message);
-// The same from the message already read as JSON.
-PageCall page_call_from_json(const Json& message);
+// Reads the raw page message (JSON text: key, command, arguments) into a
+// call. Fails (kMalformed) for a message that is no call: "malformed page
+// call", or "malformed page call: arguments nested deeper than 4096 levels".
+Result<PageCall> read_page_message(std::string_view message);
+// The same from the message as read_page_json has read it.
+Result<PageCall> page_call_from_reading(const PageJsonReading& reading);
 
 class Bridge {
  public:
@@ -77,7 +91,9 @@ class Bridge {
 
   // Carries out one call. A call whose key does not match is not carried
   // out: one line goes to stderr, and the call is answered with a refusal
-  // that names neither key.
+  // that names neither key. A group's JSON reading that meets a value of
+  // another type (the JSON library's type errors, which it throws) answers
+  // with the library's text.
   void handle(const PageCall& call, const Responder& reply) const;
 
  private:

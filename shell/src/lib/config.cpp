@@ -1,12 +1,14 @@
 #include "config.hpp"
 
+#include "project_version.hpp"
+
 namespace shell {
 
 AppConfig make_app_config() {
   AppConfig config;
   config.identity = {
       "solmerand_vuvezo_history_offline",
-      "0.1.0",
+      kProjectVersion,
       "org.solmerand.history",
       "you",
   };

@@ -9,7 +9,7 @@
 
 namespace shell {
 
-inline constexpr std::size_t kContextThreadStack = 8u * 1024u * 1024u;
+inline constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 
 // Runs `builder` on a new thread named for its role with `stack_size` bytes of
 // stack and joins it. Ends the process (status 101) when the thread cannot be

@@ -16,8 +16,8 @@ std::string page_reply_text(const Json* call_id, bool ok, const Json& value) {
 
 void deliver_page_message(const Bridge& bridge, std::string_view app_origin, std::string_view message,
                           const MessageSource& source, const ToUiThread& to_ui_thread, SendReply send) {
-  bool too_deep = false;
-  Json parsed = read_page_json(message, &too_deep);
+  const PageJsonReading reading = read_page_json(message);
+  const Json& parsed = reading.value;
   std::optional<Json> call_id;
   if (parsed.is_object() && parsed.contains("id")) call_id = parsed["id"];
 
@@ -26,24 +26,14 @@ void deliver_page_message(const Bridge& bridge, std::string_view app_origin, std
     to_ui_thread([send, text] { send(text); });
   });
 
-  PageCall call;
-  try {
-    if (too_deep) throw PageJsonTooDeep();
-    call = page_call_from_json(parsed);
-  } catch (const PageJsonTooDeep& e) {
-    // Refused before anything reads it further, and said so.
-    reply.reject(std::string("malformed page call: arguments ") + e.what());
-    return;
-  } catch (const std::exception&) {
-    reply.reject("malformed page call");
-    return;
-  }
+  Result<PageCall> call = page_call_from_reading(reading);
+  if (!call) return reply.reject(call.failure());
   const Json* origin = parsed.is_object() && parsed.contains("origin") ? &parsed["origin"] : nullptr;
   const std::string sender_origin = origin && origin->is_string() ? origin->get<std::string>() : std::string();
-  call.window_label = source.window_label;
-  call.webview_label = source.window_label;
-  call.local_page = is_local_call(app_origin, source.view_address, sender_origin);
-  bridge.handle(call, reply);
+  call->window_label = source.window_label;
+  call->webview_label = source.window_label;
+  call->local_page = is_local_call(app_origin, source.view_address, sender_origin);
+  bridge.handle(*call, reply);
 }
 
 }  // namespace shell

@@ -4,16 +4,16 @@
 
 namespace shell {
 
-PageJsonTooDeep::PageJsonTooDeep()
-    : std::invalid_argument("nested deeper than " + std::to_string(kMaxPageJsonDepth) + " levels") {}
+Failure page_json_too_deep() {
+  return {FailureKind::kMalformed, "nested deeper than " + std::to_string(kMaxPageJsonDepth) + " levels"};
+}
 
-namespace {
-
-// The reader itself keeps its own stack, not the program's; values beyond
-// the limit are dropped as they are read, so the result stays shallow.
-nlohmann::json read(std::string_view text, bool* too_deep, bool allow_exceptions) {
-  *too_deep = false;
-  return nlohmann::json::parse(
+PageJsonReading read_page_json(std::string_view text) {
+  // The reader keeps a stack of its own, not the program's; values beyond
+  // the limit are dropped as they are read, so the result stays shallow.
+  PageJsonReading reading;
+  bool* too_deep = &reading.too_deep;
+  reading.value = nlohmann::json::parse(
       text,
       [too_deep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         const bool opens =
@@ -22,18 +22,15 @@ nlohmann::json read(std::string_view text, bool* too_deep, bool allow_exceptions
         *too_deep = true;
         return false;
       },
-      allow_exceptions);
+      /*allow_exceptions=*/false);
+  return reading;
 }
 
-}  // namespace
-
-nlohmann::json parse_page_json(std::string_view text) {
-  bool too_deep = false;
-  nlohmann::json value = read(text, &too_deep, true);
-  if (too_deep) throw PageJsonTooDeep();
-  return value;
+Result<nlohmann::json> parse_page_json(std::string_view text) {
+  PageJsonReading reading = read_page_json(text);
+  if (reading.value.is_discarded()) return Failure{FailureKind::kMalformed, "not JSON text"};
+  if (reading.too_deep) return page_json_too_deep();
+  return std::move(reading.value);
 }
-
-nlohmann::json read_page_json(std::string_view text, bool* too_deep) { return read(text, too_deep, false); }
 
 }  // namespace shell

@@ -3,28 +3,35 @@
 // and the page's own script reader all recurse once per level.
 #pragma once
 
-#include <stdexcept>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "result.hpp"
 
 namespace shell {
 
 // Deepest nesting of arrays and objects a page value may have ("[]" is one level).
 inline constexpr int kMaxPageJsonDepth = 4096;
 
-class PageJsonTooDeep : public std::invalid_argument {
- public:
-  PageJsonTooDeep();
+// What a page's text reads as, without failing: a discarded value for text
+// that is no JSON; for too deep a value, the value with its too deep parts
+// left out, and `too_deep` set.
+// (The JSON value's moves do not throw; clang-tidy cannot see it through the
+// library's assertions.)
+// NOLINTNEXTLINE(bugprone-exception-escape)
+struct PageJsonReading {
+  nlohmann::json value;
+  bool too_deep = false;
 };
+PageJsonReading read_page_json(std::string_view text);
 
-// Parses `text`; throws nlohmann::json::exception when it is no JSON, and
-// PageJsonTooDeep when it is nested deeper than kMaxPageJsonDepth.
-nlohmann::json parse_page_json(std::string_view text);
+// The value of `text`. Fails (kMalformed) when it is no JSON ("not JSON
+// text"), or when it is nested deeper than kMaxPageJsonDepth ("nested deeper
+// than 4096 levels", the text page_json_too_deep() gives).
+Result<nlohmann::json> parse_page_json(std::string_view text);
 
-// The same without exceptions: a discarded value for text that is no JSON;
-// for too deep a value, the value with its too deep parts left out, and
-// `*too_deep` set.
-nlohmann::json read_page_json(std::string_view text, bool* too_deep);
+// "nested deeper than 4096 levels".
+Failure page_json_too_deep();
 
 }  // namespace shell

@@ -189,8 +189,8 @@ std::vector<std::string> make_document_scripts(const std::string& call_key, cons
   std::string bridge = replace(kBridgeScript, "__KEY__", nlohmann::json(call_key).dump());
   bridge = replace(bridge, "__POST__", post_function);
   std::vector<std::string> scripts = {bridge, kOpenerScript, kEventsScript};
-  if (intercept_link_clicks) scripts.push_back(kLinkClickScript);
-  scripts.push_back(kSealScript);
+  if (intercept_link_clicks) scripts.emplace_back(kLinkClickScript);
+  scripts.emplace_back(kSealScript);
   return scripts;
 }
 

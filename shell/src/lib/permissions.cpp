@@ -70,7 +70,10 @@ PermissionSet make_permission_set() {
 
 bool glob_match(std::string_view pattern, std::string_view text) {
   // Iterative matcher with one backtrack point for the last '*'.
-  std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
   while (t < text.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
       ++p;
@@ -99,13 +102,11 @@ bool entry_applies(const AllowedCommand& entry, std::string_view group, std::str
 
 bool permits(const PermissionSet& set, std::string_view group, std::string_view command, std::string_view window_label,
              bool local_page) {
-  for (const AllowedCommand& entry : set.denied) {
-    if (entry_applies(entry, group, command, window_label, local_page)) return false;
-  }
-  for (const AllowedCommand& entry : set.allowed) {
-    if (entry_applies(entry, group, command, window_label, local_page)) return true;
-  }
-  return false;
+  const auto applies = [&](const AllowedCommand& entry) {
+    return entry_applies(entry, group, command, window_label, local_page);
+  };
+  return std::none_of(set.denied.begin(), set.denied.end(), applies) &&
+         std::any_of(set.allowed.begin(), set.allowed.end(), applies);
 }
 
 bool is_command_group(const PermissionSet& set, std::string_view group) {
@@ -113,7 +114,7 @@ bool is_command_group(const PermissionSet& set, std::string_view group) {
                      [&](const CommandCatalogue& c) { return c.group == group; });
 }
 
-std::string acl_refusal(std::string_view name) { return "Command " + std::string(name) + " not allowed by ACL"; }
+Failure acl_refusal(std::string_view name) { return refused("Command " + std::string(name) + " not allowed by ACL"); }
 
 bool url_in_scope(const UrlScope& scope, std::string_view url, bool names_program) {
   if (names_program) return false;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result.hpp"
+
 namespace shell {
 
 // One granted command of a command group.
@@ -49,8 +51,8 @@ bool permits(const PermissionSet& set, std::string_view group, std::string_view 
 // Whether `group` is a command group the permission set governs.
 bool is_command_group(const PermissionSet& set, std::string_view group);
 
-// "Command <name> not allowed by ACL".
-std::string acl_refusal(std::string_view name);
+// "Command <name> not allowed by ACL" (kRefused).
+Failure acl_refusal(std::string_view name);
 
 // Whether the link opener may open `url`; a named program never matches the
 // allow patterns, which name none.

@@ -35,13 +35,16 @@ inline Failure system_failure(std::string text) { return {FailureKind::kSystem, 
 template <class T>
 class [[nodiscard]] Result {
  public:
-  // From anything a T can be made of (a Json from a string, a number, ...).
+  // From anything a T can be made of (a Json from a string, a number, ...):
+  // a Result converts from its value or its failure, so that a function
+  // returns either as it is.
   template <class U,
             class = std::enable_if_t<std::is_constructible_v<T, U&&> && !std::is_same_v<std::decay_t<U>, Failure> &&
                                      !std::is_same_v<std::decay_t<U>, Result>>>
-  Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT(google-explicit-constructor)
-  Result(Failure failure)
-      : state_(std::in_place_index<1>, std::move(failure)) {}  // NOLINT(google-explicit-constructor)
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -62,12 +65,38 @@ class [[nodiscard]] Result {
   std::variant<T, Failure> state_;
 };
 
+// A reference to a value that lives elsewhere (a member of a call's
+// arguments, say), or the failure that stood in its way.
+template <class T>
+class [[nodiscard]] Result<T&> {
+ public:
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  Result(T& value) : value_(&value) {}
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  Result(Failure failure) : failure_(std::move(failure)) {}
+  Result(std::remove_const_t<T>&& temporary) = delete;  // it would not outlive the Result
+
+  bool ok() const { return value_ != nullptr; }
+  explicit operator bool() const { return ok(); }
+  // The value; only when ok().
+  T& value() const { return *value_; }
+  T& operator*() const { return *value_; }
+  T* operator->() const { return value_; }
+  // The failure; only when not ok().
+  const Failure& failure() const { return failure_; }
+
+ private:
+  T* value_ = nullptr;
+  Failure failure_;
+};
+
 // Success with nothing to give, or a failure.
 template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Failure failure) : failure_(std::move(failure)), ok_(false) {}  // NOLINT(google-explicit-constructor)
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  Result(Failure failure) : failure_(std::move(failure)), ok_(false) {}
 
   bool ok() const { return ok_; }
   explicit operator bool() const { return ok_; }

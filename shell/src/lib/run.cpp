@@ -69,7 +69,7 @@ Application::Application(const AppBuilder& builder, const AppContext& context, W
   bool with_opener = false;
   for (const PluginEntry& plugin : builder.plugins) with_opener = with_opener || plugin.name == "opener";
   static_cast<void>(run_step(kRunningFailed, [&] {
-    const Status started = host.start();
+    Status started = host.start();
     if (started) parts_->events = install_builtin_groups(parts_->bridge, context, host.platform(), with_opener);
     return started;
   }));

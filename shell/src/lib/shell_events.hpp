@@ -20,10 +20,12 @@ struct ShellEvent {
 // window's client area.
 ShellEvent file_drop_event(const std::vector<std::string>& paths, Point position);
 
-// How saving a file that the page offered as a download went: "download"
-// with the file's name and the outcome; the saved file's full path, or why
-// the file could not be written, in words.
+// How a download the page offered ended.
 enum class DownloadOutcome { kSaved, kCancelled, kFailed };
-ShellEvent download_event(const std::string& name, DownloadOutcome outcome, const std::string& path_or_reason = {});
+
+// A download's end: "download" with the file name the page offered and the
+// outcome ("saved", "cancelled", "failed"); the saved file's path (UTF-8),
+// or the failure's message.
+ShellEvent download_event(const std::string& name, DownloadOutcome outcome, const std::string& path_or_message = {});
 
 }  // namespace shell

@@ -22,7 +22,9 @@ std::string repair_utf8(std::string_view bytes) {
       continue;
     }
     std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    // The allowed range of the second byte.
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
     if (c >= 0xC2 && c <= 0xDF) {
       need = 1;
     } else if (c >= 0xE0 && c <= 0xEF) {

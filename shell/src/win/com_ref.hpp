@@ -14,7 +14,14 @@ template <class Interface>
 class ComRef {
  public:
   ComRef() = default;
+  // Takes over a reference the caller owns (what a creating call hands out).
   explicit ComRef(Interface* adopted) : pointer_(adopted) {}
+  // Takes a reference of its own to a pointer the caller only borrows (an
+  // event's arguments, a completion handler's result).
+  static ComRef retain(Interface* borrowed) {
+    if (borrowed) borrowed->AddRef();
+    return ComRef(borrowed);
+  }
   ~ComRef() { reset(); }
   ComRef(const ComRef&) = delete;
   ComRef& operator=(const ComRef&) = delete;

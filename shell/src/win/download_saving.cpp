@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "com_object.hpp"
+#include "lib/result.hpp"
+#include "lib/shell_events.hpp"
 #include "os/windows/wide_text.hpp"
 
 namespace shell::win {
@@ -49,11 +51,10 @@ struct Saving {
   // Held until the download is done; its state handler holds this object.
   ComRef<wv2::ICoreWebView2DownloadOperation> operation;
 
-  void tell(const std::string& outcome, const std::string& detail = {}) {
-    Json payload = {{"name", name}, {"outcome", outcome}};
-    if (outcome == "saved") payload["path"] = to_utf8(destination);
-    if (outcome == "failed") payload["message"] = detail;
-    report("download", payload);
+  void tell(DownloadOutcome outcome, const std::string& message = {}) {
+    const ShellEvent event =
+        download_event(name, outcome, outcome == DownloadOutcome::kSaved ? to_utf8(destination) : message);
+    report(event.name, event.payload);
   }
 
   // The engine's state changed: once it is done, the whole file goes into
@@ -67,11 +68,11 @@ struct Saving {
     ComRef<wv2::ICoreWebView2DownloadOperation> done = std::move(operation);
     if (state == wv2::kDownloadCompleted) {
       if (MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        tell("saved");
+        tell(DownloadOutcome::kSaved);
       } else {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        tell("failed", "could not put the file in place: " + system_error_text(error));
+        tell(DownloadOutcome::kFailed, "could not put the file in place: " + system_error_text(error));
       }
       return;
     }
@@ -81,23 +82,24 @@ struct Saving {
     // up, and what the engine wrote goes with it.
     done->Cancel();
     DeleteFileW(temporary.c_str());
-    if (reason == wv2::kInterruptUserCanceled) tell("cancelled");
-    else tell("failed", interrupt_reason_text(reason));
+    if (reason == wv2::kInterruptUserCanceled) tell(DownloadOutcome::kCancelled);
+    else tell(DownloadOutcome::kFailed, interrupt_reason_text(reason));
   }
 };
 
-// Asks where to save `name`, starting in `folder`; the chosen path, or
-// nothing when the user cancels. `error` gets why the dialog failed.
-std::optional<std::wstring> ask_where_to_save(HWND owner, const std::wstring& name, const std::wstring& folder,
-                                              HRESULT* error) {
-  *error = S_OK;
+// The failure of the save dialog.
+Failure dialog_failure(HRESULT result) {
+  return system_failure("could not ask where to save: " + system_error_text(result));
+}
+
+// Asks where to save `name`, starting in `folder`; the chosen path, nothing
+// when the user cancels, or why the dialog failed.
+Result<std::optional<std::wstring>> ask_where_to_save(HWND owner, const std::wstring& name,
+                                                      const std::wstring& folder) {
   ComRef<IFileSaveDialog> dialog;
   HRESULT result = CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
                                     reinterpret_cast<void**>(dialog.put()));
-  if (FAILED(result)) {
-    *error = result;
-    return std::nullopt;
-  }
+  if (FAILED(result)) return dialog_failure(result);
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOREADONLYRETURN);
@@ -116,16 +118,13 @@ std::optional<std::wstring> ask_where_to_save(HWND owner, const std::wstring& na
     dialog->SetDefaultFolder(start.get());
 
   result = dialog->Show(owner);
-  if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+  if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::wstring>();
   ComRef<IShellItem> chosen;
   PWSTR path = nullptr;
   if (SUCCEEDED(result)) result = dialog->GetResult(chosen.put());
   if (SUCCEEDED(result)) result = chosen->GetDisplayName(SIGDN_FILESYSPATH, &path);
-  if (FAILED(result)) {
-    *error = result;
-    return std::nullopt;
-  }
-  std::wstring chosen_path = path;
+  if (FAILED(result)) return dialog_failure(result);
+  std::optional<std::wstring> chosen_path(path);
   CoTaskMemFree(path);
   return chosen_path;
 }
@@ -150,8 +149,8 @@ class DownloadHandler final : public DownloadSaving {
  private:
   HRESULT on_download_starting(wv2::ICoreWebView2DownloadStartingEventArgs* args) {
     if (!args) return E_POINTER;
-    args->AddRef();
-    auto event = std::make_shared<ComRef<wv2::ICoreWebView2DownloadStartingEventArgs>>(args);
+    auto event = std::make_shared<ComRef<wv2::ICoreWebView2DownloadStartingEventArgs>>(
+        ComRef<wv2::ICoreWebView2DownloadStartingEventArgs>::retain(args));
     auto deferral = std::make_shared<ComRef<wv2::ICoreWebView2Deferral>>();
     const HRESULT result = args->GetDeferral(deferral->put());
     if (FAILED(result)) return result;
@@ -171,19 +170,19 @@ class DownloadHandler final : public DownloadSaving {
     saving->name = to_utf8(file_name_of(suggestion));
     saving->report = report;
 
-    HRESULT error = S_OK;
-    const auto chosen = ask_where_to_save(owner, file_name_of(suggestion), folder_of(suggestion), &error);
-    if (!chosen) {
+    const Result<std::optional<std::wstring>> chosen =
+        ask_where_to_save(owner, file_name_of(suggestion), folder_of(suggestion));
+    if (!chosen || !*chosen) {
       args->put_Cancel(TRUE);
-      if (FAILED(error)) saving->tell("failed", "could not ask where to save: " + system_error_text(error));
-      else saving->tell("cancelled");
+      if (!chosen) saving->tell(DownloadOutcome::kFailed, chosen.failure().text);
+      else saving->tell(DownloadOutcome::kCancelled);
       return;
     }
-    saving->destination = *chosen;
-    saving->temporary = temporary_path_for(*chosen, unique_tag());
+    saving->destination = **chosen;
+    saving->temporary = temporary_path_for(**chosen, unique_tag());
     if (FAILED(args->get_DownloadOperation(saving->operation.put())) || !saving->operation) {
       args->put_Cancel(TRUE);
-      saving->tell("failed", "the download could not be followed");
+      saving->tell(DownloadOutcome::kFailed, "the download could not be followed");
       return;
     }
     args->put_ResultFilePath(saving->temporary.c_str());

@@ -262,8 +262,8 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
     done(engine_failure(FAILED(error) ? error : E_UNEXPECTED));
     return S_OK;
   }
-  created->AddRef();
-  auto environment = std::make_shared<ComRef<wv2::ICoreWebView2Environment>>(created);
+  auto environment =
+      std::make_shared<ComRef<wv2::ICoreWebView2Environment>>(ComRef<wv2::ICoreWebView2Environment>::retain(created));
   ComRef<wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler(
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
                       wv2::ICoreWebView2Controller*>(
@@ -273,8 +273,7 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
               done(engine_failure(FAILED(failure) ? failure : E_UNEXPECTED));
               return S_OK;
             }
-            controller->AddRef();
-            auto pane = std::make_unique<Pane>(parent, ComRef<wv2::ICoreWebView2Controller>(controller),
+            auto pane = std::make_unique<Pane>(parent, ComRef<wv2::ICoreWebView2Controller>::retain(controller),
                                                std::move(*environment), setup, later);
             const HRESULT started = pane->start();
             if (FAILED(started)) {

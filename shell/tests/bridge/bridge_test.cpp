@@ -115,18 +115,20 @@ TEST(CallKey, Matches) {
 }
 
 TEST(PageMessage, Parse) {
-  PageCall call = parse_page_message(
-      R"({"key":"k","origin":"o","command":"greet","payload":{"kind":"json","data":"{\"name\":\"A\"}"}})");
+  PageCall call =
+      read_page_message(
+          R"({"key":"k","origin":"o","command":"greet","payload":{"kind":"json","data":"{\"name\":\"A\"}"}})")
+          .value();
   EXPECT_EQ(call.key, "k");
   EXPECT_EQ(call.command, "greet");
   EXPECT_EQ(std::get<Json>(call.arguments), (Json{{"name", "A"}}));
 
-  call = parse_page_message(R"({"key":"k","command":"greet","payload":{"kind":"bytes","data":[1,255]}})");
+  call = read_page_message(R"({"key":"k","command":"greet","payload":{"kind":"bytes","data":[1,255]}})").value();
   EXPECT_EQ(std::get<Bytes>(call.arguments), (Bytes{1, 255}));
 
   for (const char* bad : {"", "[]", R"({"key":"k"})", R"({"command":"x","payload":{"kind":"json","data":"{"}})",
                           R"({"command":"x","payload":{"kind":"bytes","data":[256]}})"})
-    EXPECT_ANY_THROW(parse_page_message(bad)) << bad;
+    EXPECT_FALSE(read_page_message(bad)) << bad;
 }
 
 TEST(GroupCommandNames, Split) {

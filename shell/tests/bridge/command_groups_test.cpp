@@ -89,7 +89,7 @@ TEST_F(CommandGroups, EventsTravelAsJsonTextTheListenerReadsBack) {
   }
   const auto message_of = [&](const std::string& script) {
     const Json literal = Json::parse(script.substr(prefix.size(), script.size() - prefix.size() - 2));
-    return parse_page_json(literal.get<std::string>());
+    return parse_page_json(literal.get<std::string>()).value();
   };
   const Json first = message_of(platform_.scripts[0].second);
   EXPECT_EQ(first["event"], "deep");
@@ -131,6 +131,87 @@ TEST_F(CommandGroups, QueriesAnswerFromThePlatform) {
   ASSERT_TRUE(size.ok) << size.value.dump();
   EXPECT_EQ(size.value.value("width", 0), 1024);
   EXPECT_EQ(size.value.value("height", 0), 768);
+}
+
+// Every way a granted command can fail answers with its own text: the
+// arguments' shape and types (the JSON library's own text where it reads a
+// value of another type), a window, webview or resource that is not there,
+// and what this application does not offer.
+TEST_F(CommandGroups, FailuresAnswerWithTheirTexts) {
+  const Outcome menu = call("menu", "new", {{"options", {{"text", "File"}}}});
+  ASSERT_TRUE(menu.ok) << menu.value.dump();
+  const Json rid = menu.value[0];
+  struct Case {
+    std::string group, command;
+    Json args;
+    std::string error;
+  };
+  const std::string type_error = "[json.exception.type_error.302] type must be string, but is number";
+  const Case cases[] = {
+      {"window", "title", Json::array({1}), "invalid type: sequence, expected a map"},
+      {"window", "title", {{"label", 5}}, "invalid label, expected a string"},
+      {"window", "title", {{"label", "other"}}, "window not found: other"},
+      {"window", "internal_toggle_maximize", {{"label", "other"}}, "window not found: other"},
+      {"window", "monitor_from_point", {{"x", 1}}, "missing required key y"},
+      {"window", "monitor_from_point", {{"x", "a"}, {"y", 1}}, "invalid point, expected numbers x and y"},
+      {"webview", "webview_size", {{"label", 5}}, "invalid label, expected a string"},
+      {"webview", "internal_toggle_devtools", Json::object(), "the developer tools are turned off in this application"},
+      {"event", "listen", {{"event", ""}}, "invalid event name, expected a non-empty string"},
+      {"event", "listen", {{"event", "e"}, {"handler", -1}}, "invalid handler, expected a callback id"},
+      {"event", "unlisten", Json::object(), "missing required key eventId"},
+      {"event", "emit_to", {{"event", "e"}, {"target", 1}}, "invalid target, expected a window label"},
+      {"path", "resolve_directory", {{"directory", 3}}, "invalid type for directory, expected a string"},
+      {"path", "join", {{"paths", {"a", 1}}}, "invalid type for paths, expected a sequence of strings"},
+      {"path", "dirname", {{"path", "x"}}, "Path does not have a parent"},
+      {"path", "extname", {{"path", "/x/y"}}, "Path does not have an extension"},
+      {"path", "basename", {{"path", ""}}, "Path does not have a basename"},
+      {"image",
+       "new",
+       {{"rgba", {1, 2, 3, 4}}, {"width", 2u}, {"height", 1u}},
+       "the RGBA data does not match the image size"},
+      {"image",
+       "new",
+       {{"rgba", {1, 2, 3, 4}}, {"width", -1}, {"height", 1}},
+       "invalid size, expected whole numbers width and height"},
+      {"image", "from_bytes", {{"bytes", {1, 2}}}, "failed to decode image: not an image"},
+      {"image", "from_bytes", {{"bytes", "x"}}, "invalid bytes, expected a sequence of bytes"},
+      {"image", "size", {{"rid", 999u}}, "resource id 999 not found"},
+      {"image", "size", {{"rid", rid}}, "resource id " + rid.dump() + " is of another kind"},
+      {"resources", "close", Json::object(), "missing required key rid"},
+      {"menu", "new", {{"kind", 3}}, type_error},
+      {"menu", "text", {{"rid", "1"}}, "invalid rid, expected a resource id"},
+      {"menu", "set_text", {{"rid", rid}, {"text", 5}}, type_error},
+      {"menu", "append", {{"rid", rid}, {"items", {999}}}, "resource id 999 not found"},
+      {"menu", "insert", {{"rid", rid}, {"items", Json::array()}, {"position", 5}}, "position out of range"},
+      {"menu", "append", {{"rid", 999u}, {"items", Json::array()}}, "resource id 999 not found"},
+      {"menu", "popup", {{"rid", rid}}, "menus cannot be shown: this application shows no shell menus"},
+      {"menu", "set_as_app_menu", {{"rid", rid}}, "menus cannot be installed: this application has no menu bar"},
+      {"menu", "set_as_help_menu_for_nsapp", {{"rid", rid}}, "this menu role exists only on macOS"},
+      {"tray", "new", Json::object(), "tray icons are not available: this application has no tray icon support"},
+      {"app", "bundle_type", Json::object(), "this build was not made as an installable package"},
+      {"opener", "open_url", {{"url", 1}}, "invalid url, expected a string"},
+      {"opener", "open_url", {{"url", "https://example.org/"}, {"with", 1}}, "invalid program, expected a string"},
+      {"opener", "reveal_item_in_dir", {{"paths", Json::array()}}, "no path given"},
+      {"opener", "reveal_item_in_dir", {{"paths", 3}}, "invalid paths, expected a path or a list of paths"},
+      {"opener", "reveal_item_in_dir", {{"paths", {"/a", 3}}}, "invalid paths, expected strings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group + "|" + c.command + " " + c.args.dump());
+    const Outcome outcome = call(c.group, c.command, c.args);
+    EXPECT_EQ(outcome.answers, 1);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.value, c.error);
+  }
+
+  PageCall with_bytes;
+  with_bytes.window_label = "main";
+  with_bytes.local_page = true;
+  with_bytes.key = kKey;
+  with_bytes.command = "plugin:window|title";
+  with_bytes.arguments = Bytes{1, 2};
+  Json answer;
+  bridge_.handle(with_bytes, Responder([&answer](bool, const Json& value) { answer = value; }));
+  EXPECT_EQ(answer, "expected JSON arguments, got bytes");
 }
 
 TEST_F(CommandGroups, TheMaximizeToggleIsTheOneWindowChangeGranted) {

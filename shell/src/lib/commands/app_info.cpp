@@ -1,4 +1,5 @@
 #include "builtin_groups.hpp"
+#include "project_version.hpp"
 
 namespace shell {
 namespace {
@@ -11,9 +12,10 @@ class AppInfoGroup final : public CommandGroup {
     if (command == "name") return reply.resolve(package_.name);
     if (command == "identifier") return reply.resolve(identity_.identifier);
     if (command == "version") return reply.resolve(package_.version);
-    if (command == "shell_version") return reply.resolve(kShellVersion);
-    if (command == "bundle_type") return reply.reject("this build was not made as an installable package");
-    reply.reject("Command " + command + " not found");
+    // The shell (this native host) is versioned with the application.
+    if (command == "shell_version") return reply.resolve(kProjectVersion);
+    if (command == "bundle_type") return reply.reject(unsupported("this build was not made as an installable package"));
+    reply.reject(command_not_found(command));
   }
 
  private:

@@ -1,4 +1,6 @@
-// The shell's built-in command groups and the link opener's commands.
+// The shell's built-in command groups and the link opener's commands. Each
+// answers a call with a value or a Failure (result.hpp); a command it does
+// not have with command_not_found.
 #pragma once
 
 #include <map>
@@ -13,14 +15,6 @@
 #include "../platform.hpp"
 
 namespace shell {
-
-// The version of the shell itself (the native host), as opposed to the application's.
-inline constexpr const char* kShellVersion = "0.1.0";
-
-// The arguments of a call as a JSON object; throws std::invalid_argument otherwise.
-const Json& object_arguments(const PageCall& call);
-// A required member of the arguments, with the reader's type check.
-const Json& required_member(const Json& args, const std::string& key);
 
 std::shared_ptr<CommandGroup> make_app_info_group(const PackageInfo& package, const Identity& identity);
 std::shared_ptr<CommandGroup> make_path_group(Platform& platform);
@@ -51,8 +45,7 @@ class EventGroup final : public CommandGroup {
 };
 
 // Shell resources (images, menus and their items) by resource id; the
-// resources, image and menu groups share one table.
-class ResourceTable;
+// resources, image and menu groups share one table (resource_table.hpp).
 struct ResourceGroups {
   std::shared_ptr<CommandGroup> resources, image, menu;
 };

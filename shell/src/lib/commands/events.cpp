@@ -1,50 +1,61 @@
-#include <stdexcept>
-
+#include "arguments.hpp"
 #include "builtin_groups.hpp"
 
 namespace shell {
 namespace {
 
-std::string event_name(const Json& args) {
-  const Json& name = required_member(args, "event");
-  if (!name.is_string() || name.get<std::string>().empty())
-    throw std::invalid_argument("invalid event name, expected a non-empty string");
-  return name.get<std::string>();
+Result<std::string> event_name(const Json& args) {
+  Result<const Json&> name = required_member(args, "event");
+  if (!name) return name.failure();
+  if (!name->is_string() || name->get_ref<const std::string&>().empty())
+    return invalid_argument("invalid event name, expected a non-empty string");
+  return name->get<std::string>();
+}
+
+// A whole number member, as the page's listener and handler ids are.
+Result<std::uint64_t> id_member(const Json& args, const std::string& key, const char* invalid) {
+  Result<const Json&> id = required_member(args, key);
+  if (!id) return id.failure();
+  if (!id->is_number_unsigned()) return invalid_argument(invalid);
+  return id->get<std::uint64_t>();
 }
 
 }  // namespace
 
 void EventGroup::call(const std::string& command, const PageCall& call, const Responder& reply) {
-  const Json& args = object_arguments(call);
+  Result<const Json&> args = object_arguments(call);
+  if (!args) return reply.reject(args.failure());
   if (command == "listen") {
-    const std::string event = event_name(args);
-    const Json& handler = required_member(args, "handler");
-    if (!handler.is_number_unsigned()) throw std::invalid_argument("invalid handler, expected a callback id");
-    std::string window = call.window_label;
+    Result<std::string> event = event_name(*args);
+    if (!event) return reply.reject(event.failure());
+    Result<std::uint64_t> handler = id_member(*args, "handler", "invalid handler, expected a callback id");
+    if (!handler) return reply.reject(handler.failure());
     std::lock_guard<std::mutex> lock(mutex_);
     const std::uint64_t id = next_id_++;
-    listeners_[id] = {event, window, handler.get<std::uint64_t>()};
+    listeners_[id] = {*event, call.window_label, *handler};
     return reply.resolve(id);
   }
   if (command == "unlisten") {
-    const Json& id = required_member(args, "eventId");
-    if (!id.is_number_unsigned()) throw std::invalid_argument("invalid eventId, expected a listener id");
+    Result<std::uint64_t> id = id_member(*args, "eventId", "invalid eventId, expected a listener id");
+    if (!id) return reply.reject(id.failure());
     std::lock_guard<std::mutex> lock(mutex_);
-    listeners_.erase(id.get<std::uint64_t>());
+    listeners_.erase(*id);
     return reply.resolve(nullptr);
   }
   if (command == "emit" || command == "emit_to") {
-    const std::string event = event_name(args);
+    Result<std::string> event = event_name(*args);
+    if (!event) return reply.reject(event.failure());
     std::string target;
     if (command == "emit_to") {
-      const Json& to = required_member(args, "target");
-      if (!to.is_string()) throw std::invalid_argument("invalid target, expected a window label");
-      target = to.get<std::string>();
+      Result<const Json&> to = required_member(*args, "target");
+      if (!to) return reply.reject(to.failure());
+      if (!to->is_string()) return reply.reject(invalid_argument("invalid target, expected a window label"));
+      target = to->get<std::string>();
     }
-    emit(event, args.value("payload", Json()), target);
+    emit(*event, args->value("payload", Json()), target);
     return reply.resolve(nullptr);
   }
-  reply.reject("Command " + command + " not found");
+  reply.reject(command_not_found(command));
 }
 
 void EventGroup::emit(const std::string& event, const Json& payload, const std::string& only_window) {

@@ -30,19 +30,21 @@ std::string describe_json_value(const Json& value) {
 bool handle_app_command(const PageCall& call, const Responder& reply) {
   if (call.command != "greet") return false;
 
-  const std::string prefix = "invalid args `name` for command `greet`: ";
+  const auto invalid = [](const std::string& why) {
+    return invalid_argument("invalid args `name` for command `greet`: " + why);
+  };
   if (std::holds_alternative<Bytes>(call.arguments)) {
-    reply.reject(prefix + "command greet expected a value for key name but the IPC call used a bytes payload");
+    reply.reject(invalid("command greet expected a value for key name but the IPC call used a bytes payload"));
     return true;
   }
   const Json& args = std::get<Json>(call.arguments);
   if (!args.is_object() || !args.contains("name")) {
-    reply.reject(prefix + "command greet missing required key name");
+    reply.reject(invalid("command greet missing required key name"));
     return true;
   }
   const Json& name = args.at("name");
   if (!name.is_string()) {
-    reply.reject(prefix + "invalid type: " + describe_json_value(name) + ", expected a borrowed string");
+    reply.reject(invalid("invalid type: " + describe_json_value(name) + ", expected a borrowed string"));
     return true;
   }
   reply.resolve("Hello, " + name.get<std::string>() + "! You've been greeted from " + kBackEndWord + "!");

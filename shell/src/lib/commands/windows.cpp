@@ -1,6 +1,6 @@
-#include <stdexcept>
-
+#include "arguments.hpp"
 #include "builtin_groups.hpp"
+#include "command_table.hpp"
 
 namespace shell {
 namespace {
@@ -17,64 +17,85 @@ Json monitor_json(const std::optional<MonitorInfo>& monitor) {
           {"workArea", {{"position", point_json(monitor->work_position)}, {"size", extent_json(monitor->work_size)}}}};
 }
 
-std::string target_label(const PageCall& call, const Json& args) {
+// The window a command is about: "label", else the calling window.
+Result<std::string> target_label(const PageCall& call, const Json& args) {
   if (auto it = args.find("label"); it != args.end()) {
-    if (!it->is_string()) throw std::invalid_argument("invalid label, expected a string");
+    if (!it->is_string()) return invalid_argument("invalid label, expected a string");
     return it->get<std::string>();
   }
   return call.window_label;
 }
+
+// The commands about the screen rather than one window.
+using ScreenQuery = Result<Json> (*)(Platform& platform, const Json& args);
+const CommandTable<ScreenQuery> kScreenQueries = {
+    {"get_all_windows", [](Platform& platform, const Json&) -> Result<Json> { return platform.window_labels(); }},
+    {"available_monitors",
+     [](Platform& platform, const Json&) -> Result<Json> {
+       Json list = Json::array();
+       for (const MonitorInfo& m : platform.monitors()) list.push_back(monitor_json(m));
+       return list;
+     }},
+    {"primary_monitor",
+     [](Platform& platform, const Json&) -> Result<Json> { return monitor_json(platform.primary_monitor()); }},
+    {"cursor_position",
+     [](Platform& platform, const Json&) -> Result<Json> { return point_json(platform.cursor_position()); }},
+    {"monitor_from_point",
+     [](Platform& platform, const Json& args) -> Result<Json> {
+       Result<const Json&> x = required_member(args, "x");
+       if (!x) return x.failure();
+       Result<const Json&> y = required_member(args, "y");
+       if (!y) return y.failure();
+       if (!x->is_number() || !y->is_number()) return invalid_argument("invalid point, expected numbers x and y");
+       return monitor_json(platform.monitor_at({x->get<int>(), y->get<int>()}));
+     }},
+};
+
+// The commands that read one window's state.
+using StateQuery = Json (*)(const WindowState& state);
+const CommandTable<StateQuery> kStateQueries = {
+    {"scale_factor", [](const WindowState& s) -> Json { return s.scale_factor; }},
+    {"inner_position", [](const WindowState& s) { return point_json(s.inner_position); }},
+    {"outer_position", [](const WindowState& s) { return point_json(s.outer_position); }},
+    {"inner_size", [](const WindowState& s) { return extent_json(s.inner_size); }},
+    {"outer_size", [](const WindowState& s) { return extent_json(s.outer_size); }},
+    {"is_fullscreen", [](const WindowState& s) -> Json { return s.fullscreen; }},
+    {"is_minimized", [](const WindowState& s) -> Json { return s.minimized; }},
+    {"is_maximized", [](const WindowState& s) -> Json { return s.maximized; }},
+    {"is_focused", [](const WindowState& s) -> Json { return s.focused; }},
+    {"is_decorated", [](const WindowState& s) -> Json { return s.decorated; }},
+    {"is_resizable", [](const WindowState& s) -> Json { return s.resizable; }},
+    {"is_maximizable", [](const WindowState& s) -> Json { return s.maximizable; }},
+    {"is_minimizable", [](const WindowState& s) -> Json { return s.minimizable; }},
+    {"is_closable", [](const WindowState& s) -> Json { return s.closable; }},
+    {"is_visible", [](const WindowState& s) -> Json { return s.visible; }},
+    {"is_enabled", [](const WindowState& s) -> Json { return s.enabled; }},
+    {"is_always_on_top", [](const WindowState& s) -> Json { return s.always_on_top; }},
+    {"title", [](const WindowState& s) -> Json { return s.title; }},
+    {"theme", [](const WindowState& s) -> Json { return s.theme; }},
+    {"current_monitor", [](const WindowState& s) { return monitor_json(s.monitor); }},
+};
 
 class WindowGroup final : public CommandGroup {
  public:
   explicit WindowGroup(Platform& platform) : platform_(platform) {}
 
   void call(const std::string& command, const PageCall& call, const Responder& reply) override {
-    const Json& args = object_arguments(call);
-    if (command == "get_all_windows") return reply.resolve(platform_.window_labels());
-    if (command == "available_monitors") {
-      Json list = Json::array();
-      for (const MonitorInfo& m : platform_.monitors()) list.push_back(monitor_json(m));
-      return reply.resolve(list);
-    }
-    if (command == "primary_monitor") return reply.resolve(monitor_json(platform_.primary_monitor()));
-    if (command == "cursor_position") return reply.resolve(point_json(platform_.cursor_position()));
-    if (command == "monitor_from_point") {
-      const Json& x = required_member(args, "x");
-      const Json& y = required_member(args, "y");
-      if (!x.is_number() || !y.is_number()) throw std::invalid_argument("invalid point, expected numbers x and y");
-      return reply.resolve(monitor_json(platform_.monitor_at({x.get<int>(), y.get<int>()})));
-    }
+    Result<const Json&> args = object_arguments(call);
+    if (!args) return reply.reject(args.failure());
+    if (const ScreenQuery* query = kScreenQueries.find(command)) return reply.answer((*query)(platform_, *args));
 
-    const std::string label = target_label(call, args);
+    Result<std::string> label = target_label(call, *args);
+    if (!label) return reply.reject(label.failure());
     if (command == "internal_toggle_maximize") {
-      if (Status toggled = platform_.toggle_maximize(label); !toggled) return reply.reject(toggled.failure().text);
+      const Status toggled = platform_.toggle_maximize(*label);
+      if (!toggled) return reply.reject(toggled.failure());
       return reply.resolve(nullptr);
     }
-    std::optional<WindowState> state = platform_.window_state(label);
-    if (!state) return reply.reject("window not found: " + label);
-    const WindowState& s = *state;
-    if (command == "scale_factor") return reply.resolve(s.scale_factor);
-    if (command == "inner_position") return reply.resolve(point_json(s.inner_position));
-    if (command == "outer_position") return reply.resolve(point_json(s.outer_position));
-    if (command == "inner_size") return reply.resolve(extent_json(s.inner_size));
-    if (command == "outer_size") return reply.resolve(extent_json(s.outer_size));
-    if (command == "is_fullscreen") return reply.resolve(s.fullscreen);
-    if (command == "is_minimized") return reply.resolve(s.minimized);
-    if (command == "is_maximized") return reply.resolve(s.maximized);
-    if (command == "is_focused") return reply.resolve(s.focused);
-    if (command == "is_decorated") return reply.resolve(s.decorated);
-    if (command == "is_resizable") return reply.resolve(s.resizable);
-    if (command == "is_maximizable") return reply.resolve(s.maximizable);
-    if (command == "is_minimizable") return reply.resolve(s.minimizable);
-    if (command == "is_closable") return reply.resolve(s.closable);
-    if (command == "is_visible") return reply.resolve(s.visible);
-    if (command == "is_enabled") return reply.resolve(s.enabled);
-    if (command == "is_always_on_top") return reply.resolve(s.always_on_top);
-    if (command == "title") return reply.resolve(s.title);
-    if (command == "theme") return reply.resolve(s.theme);
-    if (command == "current_monitor") return reply.resolve(monitor_json(s.monitor));
-    reply.reject("Command " + command + " not found");
+    std::optional<WindowState> state = platform_.window_state(*label);
+    if (!state) return reply.reject(window_not_found(*label));
+    if (const StateQuery* query = kStateQueries.find(command)) return reply.resolve((*query)(*state));
+    reply.reject(command_not_found(command));
   }
 
  private:
@@ -86,7 +107,8 @@ class WebviewGroup final : public CommandGroup {
   explicit WebviewGroup(Platform& platform) : platform_(platform) {}
 
   void call(const std::string& command, const PageCall& call, const Responder& reply) override {
-    const Json& args = object_arguments(call);
+    Result<const Json&> args = object_arguments(call);
+    if (!args) return reply.reject(args.failure());
     if (command == "get_all_webviews") {
       Json list = Json::array();
       for (const std::string& label : platform_.window_labels())
@@ -94,13 +116,14 @@ class WebviewGroup final : public CommandGroup {
       return reply.resolve(list);
     }
     if (command == "internal_toggle_devtools")
-      return reply.reject("the developer tools are turned off in this application");
-    const std::string label = target_label(call, args);
-    auto bounds = platform_.webview_bounds(label);
-    if (!bounds) return reply.reject("webview not found: " + label);
+      return reply.reject(unsupported("the developer tools are turned off in this application"));
+    Result<std::string> label = target_label(call, *args);
+    if (!label) return reply.reject(label.failure());
+    auto bounds = platform_.webview_bounds(*label);
+    if (!bounds) return reply.reject(not_found("webview not found: " + *label));
     if (command == "webview_position") return reply.resolve(point_json(bounds->first));
     if (command == "webview_size") return reply.resolve(extent_json(bounds->second));
-    reply.reject("Command " + command + " not found");
+    reply.reject(command_not_found(command));
   }
 
  private:
@@ -112,7 +135,7 @@ class TrayGroup final : public CommandGroup {
   void call(const std::string& command, const PageCall&, const Responder& reply) override {
     if (command == "get_by_id") return reply.resolve(nullptr);
     if (command == "remove_by_id") return reply.resolve(false);
-    reply.reject("tray icons are not available: this application has no tray icon support");
+    reply.reject(unsupported("tray icons are not available: this application has no tray icon support"));
   }
 };
 
