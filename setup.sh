@@ -30,7 +30,7 @@ fi
 if [[ "$mode" != run ]]; then
   APT_PACKAGES+=(
     libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy brotli file
-    chromium
+    chromium poppler-utils
     desktop-file-utils appstream lintian libglib2.0-bin
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools dpkg-dev
     wine wine64 python3-pefile wixl msitools

@@ -192,6 +192,19 @@ test('the real tables: the views show the oracle\'s figures; ways in; screenshot
     assert.deepEqual(await axeViolations(page, REAL_TABLES_AXE), []);
   });
 
+  await t.test('a place\'s page: lines per day and per hour, who was there most', async () => {
+    const figures = Chat.place('156', chat.selection());
+    await openView(page, 'place:156');
+    const labels = (heading) => page.$$eval('#archive_panel section', (sections, h) => {
+      const s = sections.find((x) => x.querySelector('h3').textContent.startsWith(h));
+      return Array.from(s.querySelectorAll('.chart_item'), (i) => i.getAttribute('aria-label'));
+    }, heading);
+    assert.deepEqual(await labels('Lines per day'), figures.perDay.map((n, d) => `${12 + d} Nov.: ${lines(n)}`));
+    assert.deepEqual(await labels('Lines per in-game hour'), figures.perHour.map((n, h) => `${String(h).padStart(2, '0')}:00: ${lines(n)}`));
+    assert.deepEqual(await labels('Who was here most'), figures.speakers.slice(0, 10).map(([id, n]) => `${names.get(id)}: ${lines(n)}`));
+    assert.match(await page.textContent('#archive_panel .panel_facts'), new RegExp(`^A place.*\\. ${lines(figures.total)} from ${format(figures.speakers.length)} speakers`));
+  });
+
   await t.test('a place\'s page: its scenes, each opened at its first line', async () => {
     const expected = chat.scenes('156', chat.selection());
     await openView(page, 'place:156');
@@ -300,6 +313,19 @@ test('ways in from the views and from the chat lead where they say', async (t) =
     await page.click('#archive_panel [data-way="place:1005"].chart_item');
     assert.equal((await state()).panel, 'place:1005');
     assert.equal(await page.textContent('#archive_panel h2'), 'Captain');
+  });
+
+  await t.test('under the pointer a heatmap cell shows its figure, and hides it when the pointer leaves', async () => {
+    await page.evaluate(() => ViewState.change({ panel: 'overview' }));
+    await viewDrawn(page);
+    const cell = 'svg.heatmap rect[data-row="0"][data-col="10"]';
+    await page.hover(cell);
+    const expected = await page.getAttribute(cell, 'aria-label');
+    assert.equal(expected, `12 Nov., 10:00 to 11:00: ${lines(chat.selection().filter((e) => e.day === 12 && e.clock.startsWith('10:')).length)}`);
+    assert.equal(await page.isVisible('#archive_panel .chart_tip'), true);
+    assert.equal(await page.textContent('#archive_panel .chart_tip'), expected);
+    await page.mouse.move(2, 2);
+    assert.equal(await page.isVisible('#archive_panel .chart_tip'), false);
   });
 
   await t.test('from the keyboard: Tab to the heatmap, arrows, Enter', async () => {

@@ -390,6 +390,18 @@ class Chat {
     };
   }
 
+  // A place's figures for a selection: its lines, per day (12 to 21) and per
+  // in-game hour (0 to 23, all days together), and its speakers ([[id,
+  // lines]], most lines first, equal counts by id).
+  static place(location, selection) {
+    const here = selection.filter((e) => e.location === String(location));
+    const perDay = Array.from({ length: 10 }, (_, d) => here.filter((e) => e.day === 12 + d).length);
+    const perHour = Array.from({ length: 24 }, (_, h) => here.filter((e) => Number(e.clock.slice(0, 2)) === h).length);
+    const who = new Map();
+    for (const e of here) who.set(e.player, (who.get(e.player) || 0) + 1);
+    return { total: here.length, perDay, perHour, speakers: ranked(who) };
+  }
+
   // A place's scenes: runs of its entries (all days 12 to 21, file order)
   // with no gap over 10 minutes, those holding a selected entry: { first,
   // last (record ids), day, start, end, lines, selected, speakers: [[id,
