@@ -200,7 +200,12 @@ test('the real tables: the views show the oracle\'s figures; ways in; screenshot
       return Array.from(s.querySelectorAll('.chart_item'), (i) => i.getAttribute('aria-label'));
     }, heading);
     assert.deepEqual(await labels('Lines per day'), figures.perDay.map((n, d) => `${12 + d} Nov.: ${lines(n)}`));
-    assert.deepEqual(await labels('Lines per in-game hour'), figures.perHour.map((n, h) => `${String(h).padStart(2, '0')}:00: ${lines(n)}`));
+    // The hours lead nowhere: the picture's figures stand in its table for screen readers.
+    const hourRows = await page.$$eval('#archive_panel section', (sections) => {
+      const s = sections.find((x) => x.querySelector('h3').textContent.startsWith('Lines per in-game hour'));
+      return Array.from(s.querySelectorAll('table tr'), (r) => [r.querySelector('th').textContent, r.querySelector('td').textContent]);
+    });
+    assert.deepEqual(hourRows, figures.perHour.map((n, h) => [String(h).padStart(2, '0'), format(n)]));
     assert.deepEqual(await labels('Who was here most'), figures.speakers.slice(0, 10).map(([id, n]) => `${names.get(id)}: ${lines(n)}`));
     assert.match(await page.textContent('#archive_panel .panel_facts'), new RegExp(`^A place.*\\. ${lines(figures.total)} from ${format(figures.speakers.length)} speakers`));
   });
