@@ -426,7 +426,8 @@ var ResultsList = (function () {
         if (index === null) return [];
         var all = source(index, drawn_search)(Infinity);
         return all.markups.map(function (markup, i) {
-            var kind = all.classes[i] === HEADING ? 'day' : (all.classes[i].indexOf('result_hit') === 0 ? 'hit' : 'context');
+            var classes = all.classes[i].split(' ');
+            var kind = classes.indexOf(HEADING) >= 0 ? 'day' : (classes.indexOf('result_hit') >= 0 ? 'hit' : 'context');
             return { kind: kind, day: all.days[i], markup: markup };
         });
     }

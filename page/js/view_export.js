@@ -220,14 +220,18 @@ var ViewExport = (function () {
         return typeof window.__SHELL__ === 'object' && window.__SHELL__ !== null && typeof window.__SHELL__.event === 'object';
     }
 
-    // The window's word on a download.
-    function onDownload(message) {
-        var payload = message && message.payload;
+    // The window's word on a download: the `download` event's payload said
+    // in the status line.
+    function report(payload) {
         if (payload === null || typeof payload !== 'object') return;
         var name = typeof payload.name === 'string' ? payload.name : shown_name;
         if (payload.outcome === 'saved') say('Saved ' + name + (typeof payload.path === 'string' ? ' as ' + payload.path : '') + '.');
         else if (payload.outcome === 'cancelled') say('Not saved: ' + name + ' (cancelled).');
         else if (payload.outcome === 'failed') say('Not saved: ' + name + (typeof payload.message === 'string' ? ': ' + payload.message : '') + '.');
+    }
+
+    function onDownload(message) {
+        report(message ? message.payload : null);
     }
 
     function build() {
@@ -275,5 +279,5 @@ var ViewExport = (function () {
         }
     }
 
-    return { FORMATS: FORMATS, wire: wire, open: open, offer: offer, file: file };
+    return { FORMATS: FORMATS, wire: wire, open: open, offer: offer, file: file, report: report };
 }());
