@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -100,6 +101,8 @@ std::string content_of(size_t size) {
 
 // The two ways in, over the same cases.
 enum class Way { kWrite, kCopy };
+
+void PrintTo(Way way, std::ostream* out) { *out << (way == Way::kWrite ? "write_in_place" : "copy_in_place"); }
 
 Status save(Way way, const Folder& scratch, const std::string& target, const std::string& content) {
   if (way == Way::kWrite) return write_in_place(target, content);
