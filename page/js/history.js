@@ -127,11 +127,14 @@ function WireReading() {
         keys: KeyHelp.open,
     });
     KeptLines.wire(function () { return Array.isArray(history) ? ChatDayIndex() : null; }, ReaderTools.say, ReaderTools.countKept);
-    PrintView.wire(panel, CurrentView, function () { chat_view.finish(); });
+    PrintView.wire(panel, CurrentView, function () {
+        if (ResultsList.shown()) ResultsList.finish();
+        else chat_view.finish();
+    });
     ViewState.subscribe(function () { PrintView.update(); });
     ViewExport.wire({
         describe: CurrentView,
-        markups: CurrentViewMarkups,
+        groups: CurrentViewGroups,
         colours: function () { return Appearance.colours(ViewState.current()); },
     }, ReaderTools.say);
     PlaceMemory.wire({
@@ -144,18 +147,20 @@ function WireReading() {
     }, ReaderTools.noteElement());
 }
 
-// The view on show, as ViewTitle reads it.
+// The view on show, as ViewTitle reads it: the chosen day, or all days while
+// the list of all ten days' hits stands in the chat's place.
 function CurrentView() {
     var state = ViewState.current();
+    var all_days = ResultsList.shown();
     var place = '';
     if (state.location !== '0') place = SelectedText('location');
     else if (state.scene !== undefined && state.scene !== '0') place = ChatRecord.visibleText(OpenLine.placeLabel(state.scene));
     return {
-        day: Number(state.day),
+        day: all_days ? null : Number(state.day),
         place: place,
         speaker: state.player === '0' ? '' : SelectedText('player'),
         query: ChatSearch.foldQuery(NarrowingQuery()) === '' ? '' : NarrowingQuery(),
-        count: line_count,
+        count: all_days ? ResultsList.count() : line_count,
     };
 }
 
@@ -164,12 +169,25 @@ function SelectedText(id) {
     return select !== null && select.selectedIndex >= 0 ? select.options[select.selectedIndex].text : '';
 }
 
-// The markup of every line of the view on show, as the chat shows them.
-function CurrentViewMarkups() {
+// Every line of the view on show, as the chat or the list shows them, in
+// groups: [{ day (null for the chosen day's chat), count, markups }]; the
+// list of all ten days gives a group per day with its hits (the lines it
+// shows around them for context stay out).
+function CurrentViewGroups() {
     if (!Array.isArray(history)) return [];
+    if (ResultsList.shown()) {
+        var groups = [];
+        ResultsList.items().forEach(function (item) {
+            if (item.kind === 'day') groups.push({ day: item.day, markups: [] });
+            else if (item.kind === 'hit') groups[groups.length - 1].markups.push(item.markup);
+        });
+        groups.forEach(function (group) { group.count = group.markups.length; });
+        return groups;
+    }
     var filters = ChatFilters(player_location, player_player);
     var index = ChatDayIndex();
-    return DayLines.source(index, Number(day), filters.location, filters.player, ChatSearchOf(index, filters))(Infinity).markups;
+    var markups = DayLines.source(index, Number(day), filters.location, filters.player, ChatSearchOf(index, filters))(Infinity).markups;
+    return [{ day: null, count: markups.length, markups: markups }];
 }
 
 // What the search does to the chat on show: null when there is none; it

@@ -26,6 +26,7 @@ var ResultsList = (function () {
     var note = null;      // the list's note when nothing matches
     var tools = null;     // the tools beside the focused or hovered hit
     var drawn_key = null; // what the list holds: query and filters
+    var drawn_search = null; // and the narrowing it was drawn for
     var kept = null;      // where the list stood when it was last hidden: { key, scroll }
     var pending = null;   // a place to restore once the list is drawn again
     var pending_focus = false; // and whether the list takes the focus then
@@ -98,7 +99,7 @@ var ResultsList = (function () {
         function push(r, kind, first) {
             var line = lineOf(index, r, kind === HIT ? search.mark : null);
             if (line === null) return;
-            queue.push({ markup: line.markup, plain: line.plain, record: r, kind: first ? kind + ' result_first' : kind });
+            queue.push({ markup: line.markup, plain: line.plain, record: r, day: day, kind: first ? kind + ' result_first' : kind });
             emitted.add(r);
             last = r;
         }
@@ -116,7 +117,7 @@ var ResultsList = (function () {
                     queue.push({
                         markup: '<span class="result_day_name">' + day + ' of Nov.</span> ' +
                             ChatCounts.format(count) + (count === 1 ? ' line' : ' lines'),
-                        plain: true, record: -1, kind: HEADING,
+                        plain: true, record: -1, day: day, kind: HEADING,
                     });
                 }
                 var before = neighbours.before[r];
@@ -140,6 +141,7 @@ var ResultsList = (function () {
                 markups: part.map(function (item) { return item.markup; }),
                 classes: part.map(function (item) { return item.kind; }),
                 records: part.map(function (item) { return item.record; }),
+                days: part.map(function (item) { return item.day; }),
                 plain: part.every(function (item) { return item.plain; }),
                 done: queue.length === 0 && position >= records.length,
             };
@@ -174,6 +176,7 @@ var ResultsList = (function () {
             return;
         }
         drawn_key = key;
+        drawn_search = search;
         focused = -1;
         hovered = -1;
         view.show(source(index, search));
@@ -412,10 +415,40 @@ var ResultsList = (function () {
         ViewHistory.register('results', { save: save, restore: restore });
     }
 
+    // ---- Printing and saving ------------------------------------------
+
+    // Every item of the list on show, in order, as print and the saved
+    // files read it: { kind: 'day' | 'hit' | 'context', day, markup }; an
+    // empty list while it is hidden.
+    function items() {
+        if (!shown() || drawn_search === null) return [];
+        var index = dayIndex();
+        if (index === null) return [];
+        var all = source(index, drawn_search)(Infinity);
+        return all.markups.map(function (markup, i) {
+            var classes = all.classes[i].split(' ');
+            var kind = classes.indexOf(HEADING) >= 0 ? 'day' : (classes.indexOf('result_hit') >= 0 ? 'hit' : 'context');
+            return { kind: kind, day: all.days[i], markup: markup };
+        });
+    }
+
+    // The hits the list holds (under the filters), or null while hidden.
+    function count() {
+        return shown() && drawn_search !== null ? drawn_search.counts.total : null;
+    }
+
+    // Puts in every line still to come (before printing).
+    function finish() {
+        if (shown()) view.finish();
+    }
+
     return {
         wire: wire,
         follow: follow,
         shown: shown,
+        items: items,
+        count: count,
+        finish: finish,
         renderer: function () { return view; },
     };
 }());

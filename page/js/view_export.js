@@ -8,7 +8,9 @@
 //
 // Every format holds a heading, a line on the view's narrowing, and each
 // line of the view as the reader sees it: "(place, clock) name: text" (an
-// action without the colon); a line break in a text stays a line break.
+// action without the colon); a line break in a text stays a line break. The
+// list of all ten days' hits goes under a heading per day ("15 Nov. 1916 ·
+// 12 lines").
 var ViewExport = (function () {
     'use strict';
 
@@ -20,7 +22,9 @@ var ViewExport = (function () {
     var BREAK = ChatRecord.BREAK;
     var URL_LIFETIME_MS = 120000; // the engine has read the file long before
 
-    var source = null; // { describe() -> view, markups() -> line markups, colours() -> 'own' | 'legible' | 'dark' }
+    // { describe() -> view, groups() -> [{ day (null: the view's one day), count, markups }],
+    //   colours() -> 'own' | 'legible' | 'dark' }
+    var source = null;
     var say = function () {};
     var dialog = null;
     var shown_name = null;
@@ -71,12 +75,25 @@ var ViewExport = (function () {
 
     // ---- The formats ----------------------------------------------------
 
+    // A group's heading in the list of all ten days: "15 Nov. 1916 · 12 lines".
+    function groupHeading(group) {
+        return ViewTitle.dayText(group.day) + ' 1916 \u00b7 ' + ChatCounts.format(group.count) + (group.count === 1 ? ' line' : ' lines');
+    }
+
     // One line per chat line; a line break in a text continues on the next
-    // line, indented by four blanks.
-    function plainText(view, lines) {
+    // line, indented by four blanks. A day of the list of all days: its
+    // heading, underlined, then its lines, then an empty line.
+    function plainText(view, groups) {
         var out = [ViewTitle.heading(view), ViewTitle.about(view), ''];
-        lines.forEach(function (parts) {
-            out.push(flat(parts.before + parts.name + parts.said).split(BREAK).join('\n    '));
+        groups.forEach(function (group) {
+            if (group.day !== null) {
+                var heading = groupHeading(group);
+                out.push(heading, heading.replace(/./g, '-'));
+            }
+            group.lines.forEach(function (parts) {
+                out.push(flat(parts.before + parts.name + parts.said).split(BREAK).join('\n    '));
+            });
+            if (group.day !== null) out.push('');
         });
         return out.join('\n') + '\n';
     }
@@ -97,15 +114,21 @@ var ViewExport = (function () {
 
     // A heading, the view's line, then each chat line as a paragraph: the
     // speaker's name in bold, a line break in a text as a hard break.
-    function markdown(view, lines) {
+    function markdown(view, groups) {
         var out = ['# ' + markdownInline(ViewTitle.heading(view)), '', markdownInline(ViewTitle.about(view)), ''];
-        lines.forEach(function (parts) {
-            var name = /^(\s*)(.*?)(\s*)$/.exec(flat(parts.name).split(BREAK).join(' '));
-            var bold = name[2] === '' ? '' : '**' + markdownInline(name[2]) + '**';
-            var text = markdownLines(parts.before).join('\\\n') + name[1] + bold + name[3] + markdownLines(parts.said).join('\\\n');
-            out.push(text, '');
+        groups.forEach(function (group) {
+            if (group.day !== null) out.push('## ' + markdownInline(groupHeading(group)), '');
+            group.lines.forEach(function (parts) { markdownLine(out, parts); });
         });
         return out.join('\n');
+    }
+
+    // A chat line as a paragraph of `out`.
+    function markdownLine(out, parts) {
+        var name = /^(\s*)(.*?)(\s*)$/.exec(flat(parts.name).split(BREAK).join(' '));
+        var bold = name[2] === '' ? '' : '**' + markdownInline(name[2]) + '**';
+        var text = markdownLines(parts.before).join('\\\n') + name[1] + bold + name[3] + markdownLines(parts.said).join('\\\n');
+        out.push(text, '');
     }
 
     // The look of a saved page: the page's font and parchment, or the dark
@@ -116,12 +139,13 @@ var ViewExport = (function () {
             ' font-family: century-goldic, "Century Gothic", "URW Gothic", sans-serif; font-size: 15px; line-height: 1.45; }\n' +
             'main { max-width: 60em; margin: 0 auto; padding: 1.5em 2em; }\n' +
             'h1 { font-size: 1.5em; font-weight: normal; margin: 0 0 0.2em; }\n' +
+            'h2 { font-size: 1.1em; font-weight: bold; margin: 1.5em 0 0.6em; padding-bottom: 1px; border-bottom: 1px solid #8c7a52; }\n' +
             '.about { margin: 0 0 1.5em; }\n' +
             '.chat_message { margin: 0 0 1em; }\n' +
             'mark { background: ' + (dark ? '#3f3414' : '#f2cf63') + '; color: inherit; }\n';
     }
 
-    function webPage(view, lines, mode) {
+    function webPage(view, groups, mode) {
         var dark = mode === 'dark';
         var grounds = dark ? ['#1f1b16', '#3f3414'] : ['#e8d7b2', '#f2cf63'];
         var title = ChatRecord.escapeMarkup(ViewTitle.heading(view));
@@ -140,14 +164,20 @@ var ViewExport = (function () {
             '<h1>' + title + '</h1>',
             '<p class="about">' + ChatRecord.escapeMarkup(ViewTitle.about(view)) + '</p>',
         ];
-        lines.forEach(function (parts) {
-            var colour = parts.colour === null ? null : LegibleColours.parse(parts.colour);
-            var shown = colour === null ? null : (mode === 'own' ? LegibleColours.hex(colour) : LegibleColours.shownOn(parts.colour, grounds));
-            out.push('<div class="chat_message"' + (shown === null ? '' : ' style="color: ' + shown + ';"') + '>' +
-                flat(parts.before_html) + '<span class="chat_name">' + flat(parts.name_html) + '</span>' + flat(parts.said_html) + '</div>');
+        groups.forEach(function (group) {
+            if (group.day !== null) out.push('<h2>' + ChatRecord.escapeMarkup(groupHeading(group)) + '</h2>');
+            group.lines.forEach(function (parts) { out.push(webLine(parts, mode, grounds)); });
         });
         out.push('</main>', '</body>', '</html>', '');
         return out.join('\n');
+    }
+
+    // A chat line in the colour the mode in force gives it.
+    function webLine(parts, mode, grounds) {
+        var colour = parts.colour === null ? null : LegibleColours.parse(parts.colour);
+        var shown = colour === null ? null : (mode === 'own' ? LegibleColours.hex(colour) : LegibleColours.shownOn(parts.colour, grounds));
+        return '<div class="chat_message"' + (shown === null ? '' : ' style="color: ' + shown + ';"') + '>' +
+            flat(parts.before_html) + '<span class="chat_name">' + flat(parts.name_html) + '</span>' + flat(parts.said_html) + '</div>';
     }
 
     // The file of the view on show in a format ('txt', 'md', 'html'):
@@ -155,12 +185,16 @@ var ViewExport = (function () {
     function file(format_key) {
         var format = FORMATS.filter(function (f) { return f.key === format_key; })[0];
         var view = source.describe();
-        var lines = source.markups().map(lineParts);
-        view = Object.assign({}, view, { count: lines.length });
+        var total = 0;
+        var groups = source.groups().map(function (group) {
+            total += group.markups.length;
+            return { day: group.day, count: group.count, lines: group.markups.map(lineParts) };
+        });
+        view = Object.assign({}, view, { count: total });
         var text;
-        if (format.key === 'txt') text = plainText(view, lines);
-        else if (format.key === 'md') text = markdown(view, lines);
-        else text = webPage(view, lines, source.colours());
+        if (format.key === 'txt') text = plainText(view, groups);
+        else if (format.key === 'md') text = markdown(view, groups);
+        else text = webPage(view, groups, source.colours());
         return { name: ViewTitle.fileName(view, format.key), type: format.type, text: text };
     }
 
@@ -186,14 +220,18 @@ var ViewExport = (function () {
         return typeof window.__SHELL__ === 'object' && window.__SHELL__ !== null && typeof window.__SHELL__.event === 'object';
     }
 
-    // The window's word on a download.
-    function onDownload(message) {
-        var payload = message && message.payload;
+    // The window's word on a download: the `download` event's payload said
+    // in the status line.
+    function report(payload) {
         if (payload === null || typeof payload !== 'object') return;
         var name = typeof payload.name === 'string' ? payload.name : shown_name;
         if (payload.outcome === 'saved') say('Saved ' + name + (typeof payload.path === 'string' ? ' as ' + payload.path : '') + '.');
         else if (payload.outcome === 'cancelled') say('Not saved: ' + name + ' (cancelled).');
         else if (payload.outcome === 'failed') say('Not saved: ' + name + (typeof payload.message === 'string' ? ': ' + payload.message : '') + '.');
+    }
+
+    function onDownload(message) {
+        report(message ? message.payload : null);
     }
 
     function build() {
@@ -230,7 +268,7 @@ var ViewExport = (function () {
         return true;
     }
 
-    // `from` gives the view: { describe(), markups(), colours() }; `tell`
+    // `from` gives the view: { describe(), groups(), colours() }; `tell`
     // shows a text in the status line.
     function wire(from, tell) {
         source = from;
@@ -241,5 +279,5 @@ var ViewExport = (function () {
         }
     }
 
-    return { FORMATS: FORMATS, wire: wire, open: open, offer: offer, file: file };
+    return { FORMATS: FORMATS, wire: wire, open: open, offer: offer, file: file, report: report };
 }());

@@ -1,14 +1,11 @@
 #include "download_saver.hpp"
 
-#include <fcntl.h>
 #include <glib/gstdio.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "gobject_ref.hpp"
+#include "lib/file_in_place.hpp"
 
 namespace shell {
 
@@ -19,9 +16,10 @@ struct DownloadSaver::Saving {
 
   DownloadSaver* owner;
   GObjectRef<WebKitDownload> download;
-  std::string name;       // as suggested, the file name only
-  std::string target;     // chosen in the dialog
-  std::string temporary;  // written by the engine, renamed to target
+  std::string name;      // as suggested, the file name only
+  std::string target;    // chosen in the dialog
+  std::string staging;   // a folder of its own, where the engine writes
+  std::string received;  // the engine's file in it
   bool cancelled = false;
   std::string failure;  // why it failed, once it has
 };
@@ -48,17 +46,6 @@ std::string file_name_only(const char* suggested) {
 DownloadSaver::DownloadSaver(WebKitWebContext* context, GtkWindow* window, Report report)
     : window_(window), report_(std::move(report)) {
   g_signal_connect(context, "download-started", G_CALLBACK(&DownloadSaver::on_started), this);
-}
-
-std::string DownloadSaver::temporary_pattern(const std::string& target) {
-  gchar* folder = g_path_get_dirname(target.c_str());
-  gchar* base = g_path_get_basename(target.c_str());
-  gchar* pattern = g_build_filename(folder, (std::string(".") + base + ".XXXXXX.part").c_str(), nullptr);
-  std::string result = pattern;
-  g_free(pattern);
-  g_free(base);
-  g_free(folder);
-  return result;
 }
 
 void DownloadSaver::on_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
@@ -100,19 +87,22 @@ void DownloadSaver::on_response(GtkDialog* dialog, gint response, gpointer data)
   }
   saving->target = chosen;
   g_free(chosen);
-  // The temporary file is made here, so that a folder that takes no file
-  // fails before the engine writes anything.
-  std::string pattern = temporary_pattern(saving->target);
-  const int fd = g_mkstemp_full(pattern.data(), O_WRONLY, 0644);
-  if (fd < 0) {
-    saving->failure = std::string("could not write in the folder of ") + saving->target + ": " + g_strerror(errno);
+  // The engine writes into a folder of the download's own; the file is put
+  // in place once it is whole (copy_in_place).
+  GError* error = nullptr;
+  gchar* staging = g_dir_make_tmp("solmerand-save-XXXXXX", &error);
+  if (!staging) {
+    saving->failure = std::string("could not make room for the file: ") + (error ? error->message : "failed");
+    g_clear_error(&error);
     webkit_download_cancel(saving->download.get());
     return;
   }
-  close(fd);
-  saving->temporary = pattern;
-  webkit_download_set_allow_overwrite(saving->download.get(), TRUE);  // the temporary file exists, empty
-  gchar* uri = g_filename_to_uri(saving->temporary.c_str(), nullptr, nullptr);
+  saving->staging = staging;
+  gchar* received = g_build_filename(staging, saving->name.c_str(), nullptr);
+  saving->received = received;
+  g_free(received);
+  g_free(staging);
+  gchar* uri = g_filename_to_uri(saving->received.c_str(), nullptr, nullptr);
   webkit_download_set_destination(saving->download.get(), uri);
   g_free(uri);
 }
@@ -125,14 +115,14 @@ void DownloadSaver::on_failed(WebKitDownload*, GError* error, gpointer data) {
 
 void DownloadSaver::on_finished(WebKitDownload*, gpointer data) {
   std::unique_ptr<Saving> saving(static_cast<Saving*>(data));
-  const bool written = saving->failure.empty() && !saving->cancelled && !saving->temporary.empty();
-  if (written && g_rename(saving->temporary.c_str(), saving->target.c_str()) != 0) {
-    saving->failure = std::string("could not put the file in place as ") + saving->target + ": " + g_strerror(errno);
+  const bool received = saving->failure.empty() && !saving->cancelled && !saving->received.empty();
+  if (received) {
+    Status placed = copy_in_place(saving->received, saving->target);
+    if (!placed) saving->failure = placed.failure().text;
   }
-  if (!written || !saving->failure.empty()) {
-    // Whatever the engine had written goes: nothing half-written stays.
-    if (!saving->temporary.empty()) g_unlink(saving->temporary.c_str());
-  }
+  // What the engine wrote goes, whole or not.
+  if (!saving->received.empty()) g_unlink(saving->received.c_str());
+  if (!saving->staging.empty()) g_rmdir(saving->staging.c_str());
   if (saving->failure.empty() && saving->cancelled) {
     saving->owner->report_(download_event(saving->name, DownloadOutcome::kCancelled));
   } else if (saving->failure.empty()) {
