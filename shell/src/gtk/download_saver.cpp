@@ -105,7 +105,7 @@ void DownloadSaver::on_response(GtkDialog* dialog, gint response, gpointer data)
   std::string pattern = temporary_pattern(saving->target);
   const int fd = g_mkstemp_full(pattern.data(), O_WRONLY, 0644);
   if (fd < 0) {
-    saving->failure = std::string("could not write in the folder of ") + saving->target + ": " + g_strerror(errno);
+    saving->failure = download_folder_failure(saving->target, g_strerror(errno));
     webkit_download_cancel(saving->download.get());
     return;
   }
@@ -127,7 +127,7 @@ void DownloadSaver::on_finished(WebKitDownload*, gpointer data) {
   std::unique_ptr<Saving> saving(static_cast<Saving*>(data));
   const bool written = saving->failure.empty() && !saving->cancelled && !saving->temporary.empty();
   if (written && g_rename(saving->temporary.c_str(), saving->target.c_str()) != 0) {
-    saving->failure = std::string("could not put the file in place as ") + saving->target + ": " + g_strerror(errno);
+    saving->failure = download_placing_failure(saving->target, g_strerror(errno));
   }
   if (!written || !saving->failure.empty()) {
     // Whatever the engine had written goes: nothing half-written stays.
