@@ -117,5 +117,14 @@ TEST(DownloadEvent, TheOutcomeWithThePathOrTheMessage) {
   EXPECT_EQ(failed.payload, (Json{{"name", "a.csv"}, {"outcome", "failed"}, {"message", "disk full"}}));
 }
 
+// The shell's own failures are worded alike on every platform: the target the
+// user chose, then the system's reason.
+TEST(DownloadEvent, TheShellsOwnFailuresNameTheTargetAndTheReason) {
+  EXPECT_EQ(download_folder_failure("/home/a/b.md", "Permission denied"),
+            "could not write in the folder of /home/a/b.md: Permission denied");
+  EXPECT_EQ(download_placing_failure("C:\\x\\b.md", "Access denied."),
+            "could not put the file in place as C:\\x\\b.md: Access denied.");
+}
+
 }  // namespace
 }  // namespace shell

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""The Windows installer under Wine, in the tests' prefix (made fresh for the
-run): installed with `msiexec /i PACKAGE /qn` as a user without
+"""The Windows installer: first the package as it is (read with msitools'
+msiinfo: a per-user package that needs no elevation, holding the stripped
+program and nothing of its debug information, which stays in the build tree
+beside it), then under Wine in a prefix made fresh for this test alone (a
+temporary folder): installed with `msiexec /i PACKAGE /qn` as a user without
 administrator rights would, it puts the stripped program into the user's
 programs folder, a Start menu shortcut with the program's icon and an
 "Installed apps" entry (name, version, publisher, icon); the installed
@@ -8,21 +11,23 @@ program starts (Wine has no WebView2 runtime: the runtime-missing dialog,
 status 101 after OK); a newer package with the same upgrade code replaces
 it; `msiexec /x ... /qn` leaves no file and no registry key of it behind.
 
-usage: installer_test.py PREFIX PACKAGE_MSI PROGRAM_EXE WINDOW_TEXTS_EXE INSTALLER_WXS ICON_FILE
+usage: installer_test.py PACKAGE_MSI PROGRAM_EXE WINDOW_TEXTS_EXE INSTALLER_WXS ICON_FILE
 """
 import glob
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import pefile  # noqa: E402
-from wine_prefix import run_wine, stop_server, wine_environment  # noqa: E402
+from wine_prefix import create, remove, run_wine, stop_server, wine_environment  # noqa: E402
 
 PREFIX = PACKAGE = PROGRAM = WINDOW_TEXTS = SOURCE = ICON = None
 NAME = "Solmerand Zezuzi - History 2024"
@@ -106,14 +111,136 @@ def unix_path(windows_path):
     return out.strip()
 
 
+def msi_table(name):
+    """The rows of a table of the package, as {column: text} (msiinfo export:
+    column names, column types, the table's name and keys, then the rows)."""
+    out = subprocess.run(["msiinfo", "export", PACKAGE, name], check=True, capture_output=True, text=True).stdout
+    lines = out.split("\r\n") if "\r\n" in out else out.split("\n")
+    columns = lines[0].split("\t")
+    return [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
+
+
+def msi_stream(name):
+    return subprocess.run(["msiinfo", "extract", PACKAGE, name], check=True, capture_output=True).stdout
+
+
+def summary_information():
+    """The package's summary information stream (an OLE property set): {property id: value}."""
+    data = msi_stream("\x05SummaryInformation")
+    section = struct.unpack_from("<I", data, 44)[0]  # the first section's offset, after its format id
+    count = struct.unpack_from("<I", data, section + 4)[0]
+    values = {}
+    for i in range(count):
+        pid, offset = struct.unpack_from("<II", data, section + 8 + 8 * i)
+        kind = struct.unpack_from("<I", data, section + offset)[0]
+        at = section + offset + 4
+        if kind == 2:  # VT_I2
+            values[pid] = struct.unpack_from("<h", data, at)[0]
+        elif kind == 3:  # VT_I4
+            values[pid] = struct.unpack_from("<i", data, at)[0]
+        elif kind == 0x1E:  # VT_LPSTR: length with the final NUL, then the text
+            length = struct.unpack_from("<I", data, at)[0]
+            values[pid] = data[at + 4:at + 4 + length].rstrip(b"\0").decode("cp1252")
+    return values
+
+
+def cabinet_files(cabinet):
+    """{name: size} of the files in a cabinet (its CFFILE entries)."""
+    assert cabinet[:4] == b"MSCF", "no cabinet"
+    first_file = struct.unpack_from("<I", cabinet, 16)[0]
+    count = struct.unpack_from("<H", cabinet, 28)[0]
+    files, at = {}, first_file
+    for _ in range(count):
+        size = struct.unpack_from("<I", cabinet, at)[0]
+        end = cabinet.index(b"\0", at + 16)
+        files[cabinet[at + 16:end].decode("latin-1")] = size
+        at = end + 1
+    return files
+
+
+# Summary information properties and the Word Count bits that matter here.
+PID_TEMPLATE, PID_PAGECOUNT, PID_WORDCOUNT, PID_SECURITY = 7, 14, 15, 19
+WORDCOUNT_COMPRESSED, WORDCOUNT_ADMIN_IMAGE, WORDCOUNT_NO_ELEVATION = 2, 4, 8
+# Registry table roots: -1 follows ALLUSERS, 1 is HKEY_CURRENT_USER.
+ROOT_CURRENT_USER = "1"
+
+
+class PackageTest(unittest.TestCase):
+    """The package as wixl made it, read without Wine."""
+
+    def test_per_user_without_elevation(self):
+        info = summary_information()
+        # Windows Installer asks for no elevation: Word Count bit 8 (and the
+        # files are compressed, in the embedded cabinet, not beside it).
+        self.assertTrue(info[PID_WORDCOUNT] & WORDCOUNT_NO_ELEVATION, info[PID_WORDCOUNT])
+        self.assertTrue(info[PID_WORDCOUNT] & WORDCOUNT_COMPRESSED, info[PID_WORDCOUNT])
+        self.assertFalse(info[PID_WORDCOUNT] & WORDCOUNT_ADMIN_IMAGE, info[PID_WORDCOUNT])
+        self.assertEqual(info[PID_TEMPLATE], "x64;1033")
+        self.assertGreaterEqual(info[PID_PAGECOUNT], 500)
+        # Per user: ALLUSERS unset (or 2 with MSIINSTALLPERUSER 1, which also installs per user).
+        properties = {row["Property"]: row["Value"] for row in msi_table("Property")}
+        allusers = properties.get("ALLUSERS", "")
+        self.assertIn(allusers, ("", "2"), properties)
+        if allusers == "2":
+            self.assertEqual(properties.get("MSIINSTALLPERUSER"), "1", properties)
+        # Nothing goes into the machine's registry, nothing is run as the system.
+        roots = sorted({row["Root"] for row in msi_table("Registry")})
+        self.assertEqual(roots, [ROOT_CURRENT_USER])
+        self.assertEqual(msi_table("CustomAction"), [])
+        self.assertEqual(msi_table("ServiceInstall"), [])
+        # The program's folder lies in the user's own local application data.
+        directories = {row["Directory"]: row for row in msi_table("Directory")}
+        folder, chain = "INSTALLFOLDER", []
+        while folder and folder != "TARGETDIR":
+            chain.append(folder)
+            folder = directories[folder]["Directory_Parent"]
+        self.assertEqual(chain[-1], "LocalAppDataFolder", chain)
+
+    def test_stripped_program_only(self):
+        # The package holds one file, the stripped program as built.
+        files = msi_table("File")
+        self.assertEqual([(f["FileName"], int(f["FileSize"])) for f in files], [(EXE, os.path.getsize(PROGRAM))])
+        cabinet = cabinet_files(msi_stream("program.cab"))
+        self.assertEqual(list(cabinet.values()), [os.path.getsize(PROGRAM)], cabinet)
+        self.assertFalse([name for name in cabinet if name.lower().endswith(".debug")], cabinet)
+        pe = pefile.PE(PROGRAM, fast_load=True)
+        sections = section_names(pe)
+        self.assertFalse([s for s in sections if s.startswith(".debug")], sections)
+        self.assertFalse(pe.FILE_HEADER.NumberOfSymbols, "symbol table left in the program")
+
+    def test_debug_information_beside_the_program(self):
+        # The build tree keeps the debug information beside the program, and
+        # the program's debug link names that file with its CRC-32.
+        debug = PROGRAM + ".debug"
+        self.assertTrue(os.path.isfile(debug), debug)
+        debug_sections = section_names(pefile.PE(debug, fast_load=True))
+        self.assertIn(".debug_info", debug_sections)
+        self.assertIn(".debug_line", debug_sections)
+        pe = pefile.PE(PROGRAM, fast_load=True)
+        links = [s for s, name in zip(pe.sections, section_names(pe)) if name == ".gnu_debuglink"]
+        self.assertEqual(len(links), 1, "no link to the debug information kept in the build tree")
+        link = links[0].get_data()
+        name = link[:link.index(b"\0")].decode("ascii")
+        self.assertEqual(name, os.path.basename(debug))
+        crc_at = (len(name) + 1 + 3) // 4 * 4
+        with open(debug, "rb") as f:
+            self.assertEqual(struct.unpack_from("<I", link, crc_at)[0], zlib.crc32(f.read()))
+        self.assertGreater(os.path.getsize(debug), os.path.getsize(PROGRAM), "the debug information is the bulk")
+
+
 class InstallerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        stop_server(PREFIX)  # a server started on this display
+        # A prefix of this test's own, made fresh, so that nothing another
+        # test left in the shared one (a registered runtime, files) counts.
+        global PREFIX
+        PREFIX = tempfile.mkdtemp(prefix="installer-wine-prefix-")
+        create(PREFIX)
 
     @classmethod
     def tearDownClass(cls):
         stop_server(PREFIX)
+        remove(PREFIX)
 
     def msiexec(self, *args):
         status, out, err = run_wine(PREFIX, ["msiexec", *args], timeout=300)
@@ -208,5 +335,5 @@ class InstallerTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PREFIX, PACKAGE, PROGRAM, WINDOW_TEXTS, SOURCE, ICON = (os.path.abspath(a) for a in sys.argv[1:7])
+    PACKAGE, PROGRAM, WINDOW_TEXTS, SOURCE, ICON = (os.path.abspath(a) for a in sys.argv[1:6])
     unittest.main(argv=[sys.argv[0], "-v"])

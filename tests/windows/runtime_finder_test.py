@@ -122,6 +122,19 @@ CASES = {
         merge(fixed_folder(), fixed_folder(OTHER_FIXED), {"args": ["--app-id", APP_ID]},
               {"keys": {POLICY + r"\BrowserExecutableFolder": {APP_ID: OTHER_FIXED, PROBE_NAME: FIXED}}}),
         OTHER_FIXED_FOUND),
+    "policy: the executable's name when the AppUserModelID has none": (
+        merge(fixed_folder(), fixed_folder(OTHER_FIXED), {"args": ["--app-id", APP_ID]},
+              {"keys": {POLICY + r"\BrowserExecutableFolder": {"*": OTHER_FIXED, PROBE_NAME: FIXED}}}),
+        FIXED_FOUND),
+    "policy: the AppUserModelID before \"*\"": (
+        merge(fixed_folder(), fixed_folder(OTHER_FIXED), {"args": ["--app-id", APP_ID]},
+              {"keys": {POLICY + r"\BrowserExecutableFolder": {"*": FIXED, APP_ID: OTHER_FIXED}}}),
+        OTHER_FIXED_FOUND),
+    "policy: the AppUserModelID per machine before the executable's name per user": (
+        merge(fixed_folder(), fixed_folder(OTHER_FIXED), {"args": ["--app-id", APP_ID]},
+              {"keys": {POLICY + r"\BrowserExecutableFolder": {APP_ID: OTHER_FIXED},
+                        USER_POLICY + r"\BrowserExecutableFolder": {PROBE_NAME: FIXED}}}),
+        OTHER_FIXED_FOUND),
     "policy: the executable's name without that AppUserModelID": (
         merge(fixed_folder(), fixed_folder(OTHER_FIXED),
               {"keys": {POLICY + r"\BrowserExecutableFolder": {APP_ID: OTHER_FIXED, PROBE_NAME: FIXED}}}),
@@ -162,11 +175,23 @@ CASES = {
     "user data folder policy for this program": (
         merge(stable_machine(), {"keys": {POLICY + r"\UserDataFolder": {PROBE_NAME: r"C:\profiles\b"}}}),
         dict(STABLE_FOUND, **{"user data folder": r"C:\profiles\b"})),
+    "user data folder policy for the AppUserModelID, before the executable's name": (
+        merge(stable_machine(), {"args": ["--app-id", APP_ID]},
+              {"keys": {POLICY + r"\UserDataFolder": {PROBE_NAME: r"C:\profiles\b", APP_ID: r"C:\profiles\d"}}}),
+        dict(STABLE_FOUND, **{"user data folder": r"C:\profiles\d"})),
+    "user data folder policy under \"*\" ignored with an AppUserModelID too": (
+        merge(stable_machine(), {"args": ["--app-id", APP_ID]},
+              {"keys": {POLICY + r"\UserDataFolder": {"*": r"C:\profiles\c"}}}),
+        STABLE_FOUND),
     "user data folder policy under \"*\" ignored": (
         merge(stable_machine(), {"keys": {POLICY + r"\UserDataFolder": {"*": r"C:\profiles\c"}}}), STABLE_FOUND),
     "additional browser arguments by environment variable, after ours": (
         merge(stable_machine(), {"env": {"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS": "--lang=fr --mute-audio"}}),
         dict(STABLE_FOUND, **{"browser arguments": OURS + " --lang=fr --mute-audio"})),
+    "additional browser arguments by policy for the AppUserModelID": (
+        merge(stable_machine(), {"args": ["--app-id", APP_ID]},
+              {"keys": {POLICY + r"\AdditionalBrowserArguments": {"*": "--lang=de", APP_ID: "--lang=it"}}}),
+        dict(STABLE_FOUND, **{"browser arguments": OURS + " --lang=it"})),
     "additional browser arguments by policy, after ours": (
         merge(stable_machine(), {"keys": {POLICY + r"\AdditionalBrowserArguments": {"*": "--lang=de"}}}),
         dict(STABLE_FOUND, **{"browser arguments": OURS + " --lang=de"})),
@@ -228,9 +253,10 @@ class RuntimeFinderTest(unittest.TestCase):
                 self.install(installation)
                 out = self.wine(PROBE, *installation.get("args", []), env=installation.get("env"))
                 lines = dict(line.split(": ", 1) for line in out.splitlines() if ": " in line)
-                if "--app-id" in installation.get("args", []) and lines.get("app id") == "none":
-                    self.skipTest("this Wine keeps no explicit AppUserModelID for a process")
-                wanted = {"user data folder": "none", "browser arguments": OURS}
+                # The policies were read for the AppUserModelID the case gives, or for none.
+                args = installation.get("args", [])
+                app_id = args[args.index("--app-id") + 1] if "--app-id" in args else "none"
+                wanted = {"user data folder": "none", "browser arguments": OURS, "app id": app_id}
                 wanted.update(expected)
                 if "client library" in wanted:
                     wanted["client library"] = windows_path(wanted["client library"]).lower()

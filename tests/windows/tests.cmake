@@ -46,17 +46,19 @@ add_test(NAME windows_stand_in_runtime
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe
                  ${WINDOWS_BUILD_DIR}/tests/windows/stand_in_runtime.dll)
 
-# The installer: install, start, upgrade and uninstall.
+# The installer: the package's fields, then install, start, upgrade and
+# uninstall in a fresh prefix of its own.
 add_test(NAME windows_installer
          COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
-                 ${DEBIAN_PYTHON} ${WIN_TESTS}/installer_test.py ${WINE_TEST_PREFIX}
+                 ${DEBIAN_PYTHON} ${WIN_TESTS}/installer_test.py
                  ${WINDOWS_BUILD_DIR}/solmerand-vuvezo-history-offline-${PROJECT_VERSION}.msi ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe
                  ${PROJECT_SOURCE_DIR}/shell/packaging/windows/installer.wxs ${PROJECT_SOURCE_DIR}/shell/icons/icon.ico)
 
 set_tests_properties(windows_core_tests windows_bridge_tests windows_backend_tests windows_webview2_runtime_finder
-                     windows_missing_runtime_dialog windows_program_window windows_stand_in_runtime windows_installer
+                     windows_missing_runtime_dialog windows_program_window windows_stand_in_runtime
                      PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
+set_tests_properties(windows_installer PROPERTIES TIMEOUT 600)
 
 # Headers and resources of the executable: no Wine needed.
 add_test(NAME windows_executable_resources

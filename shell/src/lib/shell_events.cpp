@@ -24,4 +24,12 @@ ShellEvent download_event(const std::string& name, DownloadOutcome outcome, cons
   return {"download", payload};
 }
 
+std::string download_folder_failure(const std::string& target, const std::string& reason) {
+  return "could not write in the folder of " + target + ": " + reason;
+}
+
+std::string download_placing_failure(const std::string& target, const std::string& reason) {
+  return "could not put the file in place as " + target + ": " + reason;
+}
+
 }  // namespace shell

@@ -28,4 +28,12 @@ enum class DownloadOutcome { kSaved, kCancelled, kFailed };
 // or the failure's message.
 ShellEvent download_event(const std::string& name, DownloadOutcome outcome, const std::string& path_or_message = {});
 
+// The message of a download that failed at one of the shell's own steps,
+// worded alike on every platform: `target` is the path the user chose,
+// `reason` the system's words for the error. No file could be made in the
+// target's folder (before the engine writes):
+std::string download_folder_failure(const std::string& target, const std::string& reason);
+// The whole file, written under its temporary name, could not take the target's place:
+std::string download_placing_failure(const std::string& target, const std::string& reason);
+
 }  // namespace shell

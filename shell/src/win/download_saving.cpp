@@ -72,7 +72,7 @@ struct Saving {
       } else {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        tell(DownloadOutcome::kFailed, "could not put the file in place: " + system_error_text(error));
+        tell(DownloadOutcome::kFailed, download_placing_failure(to_utf8(destination), system_error_text(error)));
       }
       return;
     }

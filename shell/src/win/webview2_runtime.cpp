@@ -85,27 +85,22 @@ std::wstring folder_of(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-// The application ids a policy value may be named by, in the loader's order:
-// the process's explicit AppUserModelID (when it has one), this executable's
-// file name, then "*" for every program (where the setting allows it).
-std::vector<std::wstring> policy_app_ids(bool any_program) {
+// The value names a policy is looked up under, in the loader's order.
+std::vector<std::wstring> policy_app_ids(const PolicyApp& app, bool any_program) {
   std::vector<std::wstring> ids;
-  PWSTR model_id = nullptr;
-  if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(&model_id)) && model_id && *model_id)
-    ids.emplace_back(model_id);
-  CoTaskMemFree(model_id);
-  const std::wstring exe = executable_path();
-  ids.push_back(exe.substr(exe.find_last_of(L"\\/") + 1));
+  if (app.app_user_model_id && !app.app_user_model_id->empty()) ids.push_back(*app.app_user_model_id);
+  ids.push_back(app.executable_name);
   if (any_program) ids.emplace_back(L"*");
   return ids;
 }
 
 // A loader setting: its environment variable, else its group policy (per
 // machine, then per user) under the first application id that has a value.
-std::optional<std::wstring> loader_setting(const wchar_t* variable, const wchar_t* policy, bool any_program = true) {
+std::optional<std::wstring> loader_setting(const PolicyApp& app, const wchar_t* variable, const wchar_t* policy,
+                                           bool any_program = true) {
   if (auto value = environment(variable)) return value;
   const std::wstring key = std::wstring(kPolicyKey) + policy;
-  const std::vector<std::wstring> ids = policy_app_ids(any_program);
+  const std::vector<std::wstring> ids = policy_app_ids(app, any_program);
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
     for (const std::wstring& id : ids) {
       auto value = registry_value(root, key, id.c_str(), 0);
@@ -208,9 +203,9 @@ std::optional<WebView2Runtime> registered_runtime(HKEY root, const Channel& chan
 // channel numbers (0 stable, 1 beta, 2 dev, 3 canary) separated by commas,
 // and an entry that is none of them counts as stable; a search kind (or the
 // older channel preference) of 1 puts the least stable first.
-std::vector<const Channel*> channel_order() {
+std::vector<const Channel*> channel_order(const PolicyApp& app) {
   std::array<bool, kChannels.size()> wanted{};
-  if (auto list = loader_setting(L"WEBVIEW2_RELEASE_CHANNELS", L"ReleaseChannels")) {
+  if (auto list = loader_setting(app, L"WEBVIEW2_RELEASE_CHANNELS", L"ReleaseChannels")) {
     std::wstring item;
     for (std::size_t i = 0; i <= list->size(); ++i) {
       if (i == list->size() || (*list)[i] == L',') {
@@ -227,9 +222,10 @@ std::vector<const Channel*> channel_order() {
   }
 
   bool least_stable_first = false;
-  if (auto kind = loader_setting(L"WEBVIEW2_CHANNEL_SEARCH_KIND", L"ChannelSearchKind")) {
+  if (auto kind = loader_setting(app, L"WEBVIEW2_CHANNEL_SEARCH_KIND", L"ChannelSearchKind")) {
     least_stable_first = *kind == L"1";
-  } else if (auto preference = loader_setting(L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE", L"ReleaseChannelPreference")) {
+  } else if (auto preference =
+                 loader_setting(app, L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE", L"ReleaseChannelPreference")) {
     least_stable_first = *preference == L"1";
   }
 
@@ -253,27 +249,38 @@ const wchar_t* webview2_client_folder() {
 #endif
 }
 
-Result<std::optional<WebView2Runtime>> find_webview2_runtime() {
+PolicyApp this_policy_app() {
+  PolicyApp app;
+  PWSTR model_id = nullptr;
+  if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(&model_id)) && model_id && *model_id)
+    app.app_user_model_id = model_id;
+  CoTaskMemFree(model_id);
+  const std::wstring exe = executable_path();
+  app.executable_name = exe.substr(exe.find_last_of(L"\\/") + 1);
+  return app;
+}
+
+Result<std::optional<WebView2Runtime>> find_webview2_runtime(const PolicyApp& app) {
   // A fixed browser folder replaces the search; when it holds no runtime the
   // loader fails rather than falling back, and so does this.
-  if (auto folder = loader_setting(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"BrowserExecutableFolder"))
+  if (auto folder = loader_setting(app, L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"BrowserExecutableFolder"))
     return runtime_in_folder(*folder);
 
   const std::wstring program_files = known_folder(FOLDERID_ProgramFilesX86).value_or(L"");
   const std::wstring local_app_data = known_folder(FOLDERID_LocalAppData).value_or(L"");
-  for (const Channel* channel : channel_order()) {
+  for (const Channel* channel : channel_order(app)) {
     if (auto runtime = registered_runtime(HKEY_LOCAL_MACHINE, *channel, program_files)) return runtime;
     if (auto runtime = registered_runtime(HKEY_CURRENT_USER, *channel, local_app_data)) return runtime;
   }
   return std::optional<WebView2Runtime>();
 }
 
-std::optional<std::wstring> webview2_user_data_folder_override() {
-  return loader_setting(L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder", /*any_program=*/false);
+std::optional<std::wstring> webview2_user_data_folder_override(const PolicyApp& app) {
+  return loader_setting(app, L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder", /*any_program=*/false);
 }
 
-std::wstring webview2_browser_arguments(const std::wstring& ours) {
-  const auto extra = loader_setting(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", L"AdditionalBrowserArguments");
+std::wstring webview2_browser_arguments(const std::wstring& ours, const PolicyApp& app) {
+  const auto extra = loader_setting(app, L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", L"AdditionalBrowserArguments");
   if (!extra) return ours;
   return ours.empty() ? *extra : ours + L" " + *extra;
 }

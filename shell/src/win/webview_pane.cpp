@@ -307,7 +307,7 @@ void create_webview_pane(HWND parent, const WebView2Runtime& runtime, const std:
   }
 
   ComRef<wv2::ICoreWebView2EnvironmentOptions> options(
-      make_environment_options(webview2_browser_arguments(kAdditionalBrowserArguments)));
+      make_environment_options(webview2_browser_arguments(kAdditionalBrowserArguments, this_policy_app())));
   ComRef<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> handler(
       new ComCallback<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
                       wv2::ICoreWebView2Environment*>(

@@ -114,7 +114,7 @@ class WinWebViewHost final : public WebViewHost {
 
   // The window, shown, then its web view, which the engine makes later.
   Status create_window() {
-    const Result<std::optional<WebView2Runtime>> runtime = find_webview2_runtime();
+    const Result<std::optional<WebView2Runtime>> runtime = find_webview2_runtime(this_policy_app());
     if (!runtime) return system_failure("failed to create the web view: " + runtime.failure().text);
     if (!*runtime) {
       show_runtime_missing_dialog(missing_engine_dialog(kWebView2Download));
@@ -133,7 +133,8 @@ class WinWebViewHost final : public WebViewHost {
   void start_pane(const WebView2Runtime& runtime) {
     // The loader lets WEBVIEW2_USER_DATA_FOLDER (or its policy) replace the
     // folder the program passes; it does so here too.
-    std::wstring profile = webview2_user_data_folder_override().value_or(to_wide(setup_->profile_folder));
+    std::wstring profile =
+        webview2_user_data_folder_override(this_policy_app()).value_or(to_wide(setup_->profile_folder));
     if (!profile.empty()) CreateDirectoryW(profile.c_str(), nullptr);
 
     HWND window = window_;

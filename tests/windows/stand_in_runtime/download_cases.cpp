@@ -34,7 +34,17 @@ struct Case {
   EngineEnd end;         // what the engine's writing comes to
   std::string previous;  // a file already at the destination (empty: none)
   std::string expected_outcome;
+  // Another program opens the file at the destination while the engine
+  // writes, and shares it for reading only, so that the whole file cannot
+  // take its place.
+  bool target_held_open = false;
 };
+
+// How a failure's message begins, as the page hears it ("" for any words).
+std::string expected_message_start(const Case& c, const std::wstring& destination) {
+  if (c.target_held_open) return "could not put the file in place as " + to_utf8(destination) + ": ";
+  return "";
+}
 
 const std::string kContent =
     "# 15 of Nov.\n\n10:02 Deck A: Ada: \xC3\x9C"
@@ -114,6 +124,7 @@ struct Running {
   wv2::ICoreWebView2DownloadStartingEventArgs* args = nullptr;
   std::size_t executed_before = 0;
   bool acted = false;
+  HANDLE held = INVALID_HANDLE_VALUE;  // the destination, opened by "another program"
 };
 
 void add_case(Steps& steps, const Case& c, int listener) {
@@ -135,7 +146,8 @@ void add_case(Steps& steps, const Case& c, int listener) {
     run->record.uri = L"blob:http://solmerand.localhost/5c1e2a0e-8c1f-4a55-9b1e-0d6c3f0a7b21";
     run->record.mime_type = L"text/plain";
     run->record.total_bytes = static_cast<INT64>(kContent.size());
-    run->record.result_path = shell::win::known_folder(FOLDERID_Downloads).value_or(L"C:") + L"\\" + to_wide(run->c.name);
+    run->record.result_path =
+        shell::win::known_folder(FOLDERID_Downloads).value_or(L"C:") + L"\\" + to_wide(run->c.name);
     run->args = make_download_args(&run->record);
     run->executed_before = E().executed.size();
     int handlers = 0;
@@ -166,6 +178,11 @@ void add_case(Steps& steps, const Case& c, int listener) {
           R().check(beside && record.result_path != run->destination &&
                         GetFileAttributesW(record.result_path.c_str()) == INVALID_FILE_ATTRIBUTES,
                     what + ": written under a new temporary name beside the destination", to_utf8(record.result_path));
+          if (run->c.target_held_open) {
+            run->held = CreateFileW(run->destination.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+            R().check(run->held != INVALID_HANDLE_VALUE, what + ": the destination held open elsewhere");
+          }
           if (run->c.end == EngineEnd::completes) {
             write_file(record.result_path, kContent);
             record.bytes_received = record.total_bytes;
@@ -204,6 +221,12 @@ void add_case(Steps& steps, const Case& c, int listener) {
       const bool worded = payload.contains("message") && payload["message"].is_string() &&
                           !payload["message"].get<std::string>().empty();
       R().check(worded, what + ": the failure in words", payload.dump());
+      const std::string start = expected_message_start(run->c, run->destination);
+      if (worded && !start.empty()) {
+        const std::string message = payload["message"].get<std::string>();
+        R().check(message.rfind(start, 0) == 0 && message.size() > start.size(),
+                  what + ": the message begins \"" + start + "\" and gives the reason", message);
+      }
       if (worded) expected["message"] = payload["message"];
     }
     R().check(payload == expected, what + ": the page hears " + expected.dump(), payload.dump());
@@ -220,6 +243,7 @@ void add_case(Steps& steps, const Case& c, int listener) {
     if (run->c.expected_outcome == "saved") R().check(now == kContent, what + ": the whole file at the destination");
     else if (!run->c.previous.empty()) R().check(now == run->c.previous, what + ": the file there before is unchanged");
     else R().check(now == "<missing>", what + ": no file at the destination");
+    if (run->held != INVALID_HANDLE_VALUE) CloseHandle(run->held);
     if (run->c.end == EngineEnd::runs_out_of_space)
       R().check(run->record.cancel_calls >= 1, what + ": the interrupted download given up (no partial kept)");
     run->args->Release();
@@ -236,6 +260,7 @@ void add_download_cases(Steps& steps, int listener_handler) {
       {"solmerand-16-nov.txt", Answer::cancel, EngineEnd::none, "", "cancelled"},
       {"solmerand-17-nov.html", Answer::replace, EngineEnd::runs_out_of_space, "<p>kept</p>\n", "failed"},
       {"solmerand-17-nov.html", Answer::replace, EngineEnd::completes, "<p>kept</p>\n", "saved"},
+      {"solmerand-18-nov.md", Answer::replace, EngineEnd::completes, "# kept\n", "failed", /*target_held_open=*/true},
   };
   for (const Case& c : cases) add_case(steps, c, listener_handler);
 }

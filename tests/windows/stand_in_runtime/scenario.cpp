@@ -109,7 +109,8 @@ const std::vector<std::pair<std::string, std::string>> kScriptMarks = {
 void check_setup() {
   R().check(E().runtime_type == 0, "runtime type: installed (0)", std::to_string(E().runtime_type));
   R().check(E().check_running_instance, "environment created with the running instance check");
-  const std::wstring profile = shell::win::known_folder(FOLDERID_LocalAppData).value_or(L"") + L"\\org.solmerand.history";
+  const std::wstring profile =
+      shell::win::known_folder(FOLDERID_LocalAppData).value_or(L"") + L"\\org.solmerand.history";
   R().check(CompareStringOrdinal(E().user_data_folder.c_str(), -1, profile.c_str(), -1, TRUE) == CSTR_EQUAL,
             "user data folder is the profile folder", to_utf8(E().user_data_folder));
   R().check(E().browser_arguments == L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection",
@@ -377,21 +378,62 @@ void add_page_messages(Steps& steps) {
       "another origin's page: greet", kForeignAddress,
       [](const std::string& k) { return page_call(k, "https://example.com", 8, "greet", R"({"name":"far"})"); },
       Json{{"id", 8}, {"ok", true}, {"value", "Hello, far! You've been greeted from C++!"}});
-  // A frame's messages reach only handlers added on that frame
-  // (ICoreWebView2Frame2, by way of FrameCreated); the view adds none, so
-  // the engine delivers such a message nowhere and nothing may answer it.
-  steps.add("message from a frame", [] {
-    R().check(E().frame_handlers == 0, "message from a frame: the view listens to no frame");
+  // The view shows a page of another origin (a link or a script took it
+  // there): the bridge script in that page carries the call key too, and the
+  // page may claim the application origin in its message; what counts is the
+  // address the engine reports for the view, so the window's commands stay
+  // refused, and the greeting is still answered.
+  steps.add("another origin's page shown", [] {
+    E().source = kForeignAddress;
     return true;
   });
-  steps.add("message from a frame: nothing answered", [before = std::size_t{0}, at = DWORD{0}]() mutable {
-    if (!at) {
-      before = E().posted.size();
-      at = GetTickCount();
-      return false;
+  add(
+      "another origin's page claiming the application origin: window call", kForeignAddress,
+      [app](const std::string& k) { return page_call(k, app, 21, "plugin:window|title", "{}"); },
+      Json{{"id", 21}, {"ok", false}, {"value", "Command plugin:window|title not allowed by ACL"}});
+  add(
+      "another origin's page claiming the application origin: greet", kForeignAddress,
+      [app](const std::string& k) { return page_call(k, app, 22, "greet", R"({"name":"far"})"); },
+      Json{{"id", 22}, {"ok", true}, {"value", "Hello, far! You've been greeted from C++!"}});
+  steps.add("back to the application's page", [] {
+    E().source = kAppAddress;
+    return true;
+  });
+  add(
+      "the application's page again: window call", kAppAddress,
+      [app](const std::string& k) { return page_call(k, app, 23, "plugin:window|title", "{}"); },
+      Json{{"id", 23}, {"ok", true}, {"value", "Solmerand Zezuzi - History 2024"}});
+
+  // A frame's messages reach only the handlers added on that frame
+  // (ICoreWebView2Frame2's WebMessageReceived, the frame being handed over
+  // by FrameCreated); the top document's handlers never see them. So the
+  // engine hands a frame's call (even one of the application origin with the
+  // right key) to the frames the view took by FrameCreated: none may have
+  // been taken, and between the frame's message and the reply to a call the
+  // top document posts after it, no other reply may come.
+  auto replies_before_frame = std::make_shared<std::size_t>(0);
+  steps.add("message from a frame", [replies_before_frame] {
+    R().check(E().frame_handlers == 0, "message from a frame: the view takes no frame (FrameCreated)",
+              std::to_string(E().frame_handlers) + " handlers");
+    *replies_before_frame = E().posted.size();
+    return true;
+  });
+  add(
+      "after a frame's message: a call of the top document", kAppAddress,
+      [app](const std::string& k) { return page_call(k, app, 12, "greet", R"({"name":"top"})"); },
+      Json{{"id", 12}, {"ok", true}, {"value", "Hello, top! You've been greeted from C++!"}});
+  steps.add("message from a frame: never answered", [replies_before_frame] {
+    std::vector<std::string> ids;
+    for (std::size_t i = *replies_before_frame; i < E().posted.size(); ++i) {
+      Json reply;
+      try {
+        reply = Json::parse(to_utf8(E().posted[i]));
+      } catch (const std::exception&) {
+      }
+      ids.push_back(reply.is_object() && reply.contains("id") ? reply["id"].dump() : "none");
     }
-    if (GetTickCount() - at < 1500) return false;
-    R().check(E().posted.size() == before, "message from a frame: nothing answered");
+    R().check(ids == std::vector<std::string>{"12"},
+              "message from a frame: the only reply since is the later top-document call's (id 12)", joined(ids));
     return true;
   });
   // Page script may post anything; what is no text is no call.

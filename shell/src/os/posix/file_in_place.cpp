@@ -1,4 +1,5 @@
 #include "lib/file_in_place.hpp"
+#include "lib/shell_events.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>   // rename
@@ -40,7 +41,7 @@ bool write_all(int fd, const char* data, size_t size) {
 Status in_place(const std::string& target, const std::function<bool(int fd, std::string& why)>& fill) {
   std::string name = temporary_pattern_beside(target);
   const int fd = ::mkostemps(name.data(), static_cast<int>(sizeof kPartSuffix - 1), O_CLOEXEC);
-  if (fd < 0) return system_failure("could not write in the folder of " + target + ": " + reason(errno));
+  if (fd < 0) return system_failure(download_folder_failure(target, reason(errno)));
   std::string why;
   bool done = fill(fd, why);
   if (!done && why.empty()) why = "could not write " + target + ": " + reason(errno);
@@ -57,7 +58,7 @@ Status in_place(const std::string& target, const std::function<bool(int fd, std:
     done = false;
   }
   if (done && ::rename(name.c_str(), target.c_str()) != 0) {
-    why = "could not put the file in place as " + target + ": " + reason(errno);
+    why = download_placing_failure(target, reason(errno));
     done = false;
   }
   if (!done) {
