@@ -131,7 +131,7 @@ class ReaderCase(unittest.TestCase):
 
 
 class ReaderLayoutTest(ReaderCase):
-    def assert_all_on_screen(self, page, what, chat_share=0.5):
+    def assert_all_on_screen(self, page, what, chat_share=0.4):
         viewport = page["viewport"]
         for day in range(12, 22):
             button = page["days"][str(day)]
@@ -139,7 +139,12 @@ class ReaderLayoutTest(ReaderCase):
             self.assertEqual(outside(button, viewport), 0, "%s: day %d at %r, window %r" % (what, day, button, viewport))
         self.assertEqual(outside(page["chat"], viewport), 0, "%s: chat at %r, window %r" % (what, page["chat"], viewport))
         # The chat takes what the rows above and below it leave of the
-        # window's height: at the first text size more than half of it.
+        # window's height: it reaches down to the row of reading controls,
+        # and at the first text size it has more than 40 % of the height
+        # (in a window of 540 CSS pixels the rows above and below take the
+        # rest).
+        gap = page["controls"]["layout_button"]["top"] - page["chat"]["bottom"]
+        self.assertTrue(0 <= gap <= 16, "%s: %d px between the chat and the controls" % (what, gap))
         self.assertGreater(page["chat"]["bottom"] - page["chat"]["top"], viewport["height"] * chat_share, what)
         for name in ("location", "player", "search", "layout_button", "text_larger", "save_button"):
             control = page["controls"][name]
@@ -198,7 +203,7 @@ class ReaderLayoutTest(ReaderCase):
                     page = host.page(lambda p: p["chat_font"] == size and p["size_shown"] == "%d px" % size)
                 time.sleep(1)
                 page = host.get("page")
-                self.assert_all_on_screen(page, what + " at 24 px", chat_share=0.25)
+                self.assert_all_on_screen(page, what + " at 24 px", chat_share=0.2)
                 print("%s, reader layout, 24 px: %s" % (what, host.shot("reader_24px_%dx%d_x%d.png" %
                                                                         (width, height, scale))))
                 host.click(page["controls"]["text_smaller"])
