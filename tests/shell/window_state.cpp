@@ -1,6 +1,7 @@
 #include "window_state.hpp"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <string>
 
@@ -38,6 +39,9 @@ bool answer_window_state(const shell::PageCall& call, const shell::Responder& re
     GtkWidget* focus = gtk_window_get_focus(window);
     state["focus"] = !focus ? "" : focus == text ? "find_text" : G_OBJECT_TYPE_NAME(focus);
     state["active"] = gtk_window_is_active(window) != FALSE;
+    // The engine's zoom level, which the window holds at 1.
+    GtkWidget* view = find_named(GTK_WIDGET(window), "WebKitWebView");
+    if (view) state["zoom"] = webkit_web_view_get_zoom_level(WEBKIT_WEB_VIEW(view));
   }
   g_list_free(windows);
   reply.resolve(state);

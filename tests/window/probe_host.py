@@ -21,12 +21,13 @@ def xdotool(*args):
 
 
 class ProbeHost:
-    def __init__(self, host, tools):
+    def __init__(self, host, tools, page=PROBE, env=None):
         self.tools = tools  # folder of close_window and ping_window
         # A session of its own, so that ending it also ends the engine's
-        # processes before the next host starts.
-        self.proc = subprocess.Popen([host, "--page", PROBE], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     text=True, start_new_session=True)
+        # processes before the next host starts. `env` replaces the
+        # environment (a profile folder of the test's own, a desktop scale).
+        self.proc = subprocess.Popen([host, "--page", page], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True, start_new_session=True, env=env)
         self.latest = {}
         self.reports = queue.Queue()
         self.starts = 0

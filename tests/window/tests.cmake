@@ -37,3 +37,31 @@ add_test(NAME window_follow
                  python3 ${CMAKE_CURRENT_LIST_DIR}/follow_test.py
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 set_tests_properties(window_follow PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
+
+# The reading tools in the real window with real input: the reader layout
+# with the window filling screens of 1024x768 and 1280x1024 and at desktop
+# scale 2 (its default size, and 1920x1080 device pixels), the text size
+# keys and buttons, the zoom held at 1; saving a view through the file
+# chooser; continuing where the reader left off over two starts.
+# Screenshots in the build folder.
+foreach(screen 1024x768 1280x1024)
+  add_test(NAME window_reader_layout_${screen}
+           COMMAND xvfb-run -a -s "-screen 0 ${screen}x24"
+                   python3 ${CMAKE_CURRENT_LIST_DIR}/reader_window_test.py
+                   $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                   -k ReaderLayoutTest)
+  set_tests_properties(window_reader_layout_${screen} PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
+endforeach()
+add_test(NAME window_reader_layout_scale_2
+         COMMAND xvfb-run -a -s "-screen 0 2560x2048x24"
+                 python3 ${CMAKE_CURRENT_LIST_DIR}/reader_window_test.py
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                 -k ReaderLayoutTest)
+set_tests_properties(window_reader_layout_scale_2 PROPERTIES TIMEOUT 900 RESOURCE_LOCK display
+                     ENVIRONMENT "GDK_SCALE=2;READER_WINDOW_SIZES=2048x1536,1920x1080")
+add_test(NAME window_reader_save_and_left_off
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+                 python3 ${CMAKE_CURRENT_LIST_DIR}/reader_window_test.py
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+                 -k SaveTest -k LeftOffTest)
+set_tests_properties(window_reader_save_and_left_off PROPERTIES TIMEOUT 900 RESOURCE_LOCK display)

@@ -87,9 +87,16 @@ class WindowKeysTest(unittest.TestCase):
         host.type("qqxqzv")
         self.state(lambda s: s["find_count"] == "No matches", timeout=60)
 
+        # Esc, then Right at once, with no click: the day keys work again
+        # and Right chooses the next day.
+        self.host.wait("follow", lambda f: f["pressed"] == "12")
         host.key("Escape")
-        closed = self.state(lambda s: not s["find_bar"] and s["focus"] == "WebKitWebView" and s["page_focus"])
+        host.key("Right")
+        closed = self.state(lambda s: not s["find_bar"] and s["focus"] == "WebKitWebView" and s["page_focus"] and
+                            "viewer:ArrowRight" in s["keys"])
         self.assertEqual(closed["find_count"], "")
+        self.host.wait("follow", lambda f: f["pressed"] == "13" and f["day"] == "13")
+        host.wait("lines", lambda r: r["day"] == "13" and r["texts"] == CHAT.expected(13, length=160), timeout=60)
         # The page has the keys again: they reach its documents.
         host.key("a")
         self.state(lambda s: s["keys"] and s["keys"][-1].endswith(":a"))
