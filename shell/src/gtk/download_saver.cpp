@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "glib_owned.hpp"
 #include "gobject_ref.hpp"
 
 namespace shell {
@@ -36,9 +37,7 @@ std::string folder_to_offer() {
 
 // The file name part of a suggested name; never empty, never a folder.
 std::string file_name_only(const char* suggested) {
-  gchar* base = g_path_get_basename(suggested && *suggested ? suggested : "download");
-  std::string name = base;
-  g_free(base);
+  std::string name = GLibText(g_path_get_basename(suggested && *suggested ? suggested : "download")).get();
   if (name.empty() || name == "." || name == ".." || name == G_DIR_SEPARATOR_S) name = "download";
   return name;
 }
@@ -51,14 +50,11 @@ DownloadSaver::DownloadSaver(WebKitWebContext* context, GtkWindow* window, Repor
 }
 
 std::string DownloadSaver::temporary_pattern(const std::string& target) {
-  gchar* folder = g_path_get_dirname(target.c_str());
-  gchar* base = g_path_get_basename(target.c_str());
-  gchar* pattern = g_build_filename(folder, (std::string(".") + base + ".XXXXXX.part").c_str(), nullptr);
-  std::string result = pattern;
-  g_free(pattern);
-  g_free(base);
-  g_free(folder);
-  return result;
+  const GLibText folder(g_path_get_dirname(target.c_str()));
+  const GLibText base(g_path_get_basename(target.c_str()));
+  const GLibText pattern(
+      g_build_filename(folder.get(), (std::string(".") + base.get() + ".XXXXXX.part").c_str(), nullptr));
+  return pattern.get();
 }
 
 void DownloadSaver::on_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
@@ -91,15 +87,15 @@ gboolean DownloadSaver::on_decide(WebKitDownload*, gchar* suggested, gpointer da
 
 void DownloadSaver::on_response(GtkDialog* dialog, gint response, gpointer data) {
   auto* saving = static_cast<Saving*>(data);
-  gchar* chosen = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr;
+  const GLibText chosen(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
+                                                        : nullptr);
   gtk_widget_destroy(GTK_WIDGET(dialog));
   if (!chosen) {
     saving->cancelled = true;
     webkit_download_cancel(saving->download.get());
     return;
   }
-  saving->target = chosen;
-  g_free(chosen);
+  saving->target = chosen.get();
   // The temporary file is made here, so that a folder that takes no file
   // fails before the engine writes anything.
   std::string pattern = temporary_pattern(saving->target);
@@ -112,9 +108,8 @@ void DownloadSaver::on_response(GtkDialog* dialog, gint response, gpointer data)
   close(fd);
   saving->temporary = pattern;
   webkit_download_set_allow_overwrite(saving->download.get(), TRUE);  // the temporary file exists, empty
-  gchar* uri = g_filename_to_uri(saving->temporary.c_str(), nullptr, nullptr);
-  webkit_download_set_destination(saving->download.get(), uri);
-  g_free(uri);
+  const GLibText uri(g_filename_to_uri(saving->temporary.c_str(), nullptr, nullptr));
+  webkit_download_set_destination(saving->download.get(), uri.get());
 }
 
 void DownloadSaver::on_failed(WebKitDownload*, GError* error, gpointer data) {
