@@ -485,8 +485,73 @@ def case_file_drop(args):
             host.proc.wait()
 
 
+def answer_save_dialog(*keys, typed=None):
+    """Waits for the save dialog, types `typed` over its name (when given), then presses `keys`.
+    Answers whether a dialog came."""
+    dialog = None
+    deadline = time.monotonic() + 60
+    while dialog is None and time.monotonic() < deadline:
+        shown = xdotool("search", "--onlyvisible", "--name", "^Save the chat$").split()
+        dialog = shown[0] if shown else None
+        time.sleep(0.2)
+    if dialog is None:
+        return False
+    time.sleep(0.5)  # the dialog has its name field filled and focused by now
+    xdotool("windowfocus", "--sync", dialog)
+    if typed is not None:
+        xdotool("key", "--window", dialog, "ctrl+a")
+        xdotool("type", "--window", dialog, typed)
+    for key in keys:
+        xdotool("key", "--window", dialog, key)
+    # The next offer's dialog must not be taken for this one.
+    deadline = time.monotonic() + 30
+    while dialog in xdotool("search", "--onlyvisible", "--name", "^Save the chat$").split() and time.monotonic() < deadline:
+        time.sleep(0.2)
+    return True
+
+
+def case_download(args):
+    """A file the page offers is saved where the save dialog says, under the
+    name the page suggested (its file name part); a cancelled dialog and a
+    folder that takes no file each end with their event, and nothing
+    half-written stays behind."""
+    host = RunningHost(args.host, "download.html")
+    try:
+        check("the page got ready", host.wait_for("ready") is not None, True)
+        # The dialog offers the home folder (no documents folder here) and the suggested name.
+        check("first dialog", answer_save_dialog("Return"), True)
+        saved = host.wait_for("download_0") or {}
+        first = os.path.join(args.home, "first chat.txt")
+        check("saved", saved.get("payload"), {"name": "first chat.txt", "outcome": "saved", "path": first})
+        if os.path.exists(first):
+            with open(first) as f:
+                check("the saved file's text", f.read(), "first chat\n")
+        else:
+            check("the saved file exists", False, True)
+
+        # A folder in which no file can be made, whoever runs the test.
+        check("second dialog", answer_save_dialog("Return", typed="/proc/second.txt"), True)
+        failed = (host.wait_for("download_1") or {}).get("payload") or {}
+        check("failed: the name's file name part only", failed.get("name"), "second chat.txt")
+        check("failed: the outcome", failed.get("outcome"), "failed")
+        check("failed: the message names the place",
+              failed.get("message", "").startswith("could not write in the folder of /proc/second.txt: "), True)
+
+        check("third dialog", answer_save_dialog("Escape"), True)
+        cancelled = host.wait_for("download_2") or {}
+        check("cancelled", cancelled.get("payload"), {"name": "third chat.txt", "outcome": "cancelled"})
+
+        check("closing the window ends the run with status 0", host.finish(), 0)
+        left = sorted(name for name in os.listdir(args.home) if name.endswith(".part") or "chat" in name)
+        check("what stays in the folder", left, ["first chat.txt"])
+    finally:
+        if host.proc.poll() is None:
+            host.proc.kill()
+            host.proc.wait()
+
+
 CASES = {"bridge": case_bridge, "events": case_events, "links": case_links, "settings": case_settings, "profile": case_profile,
-         "missing_engine": case_missing_engine, "file_drop": case_file_drop}
+         "missing_engine": case_missing_engine, "file_drop": case_file_drop, "download": case_download}
 
 
 def main():

@@ -11,7 +11,7 @@ pkg_check_modules(DRAG_SOURCE_GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 add_executable(drag_source ${CMAKE_CURRENT_LIST_DIR}/drag_source.c)
 target_link_libraries(drag_source PRIVATE PkgConfig::DRAG_SOURCE_GTK)
 
-foreach(case bridge events links settings profile missing_engine file_drop)
+foreach(case bridge events links settings profile missing_engine file_drop download)
   add_test(NAME shell.${case}
            COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
                    ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/shell_cases.py ${case}

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "glib_owned.hpp"
 #include "gobject_ref.hpp"
 #include "lib/file_in_place.hpp"
 
@@ -34,9 +35,7 @@ std::string folder_to_offer() {
 
 // The file name part of a suggested name; never empty, never a folder.
 std::string file_name_only(const char* suggested) {
-  gchar* base = g_path_get_basename(suggested && *suggested ? suggested : "download");
-  std::string name = base;
-  g_free(base);
+  std::string name = GLibText(g_path_get_basename(suggested && *suggested ? suggested : "download")).get();
   if (name.empty() || name == "." || name == ".." || name == G_DIR_SEPARATOR_S) name = "download";
   return name;
 }
@@ -78,33 +77,29 @@ gboolean DownloadSaver::on_decide(WebKitDownload*, gchar* suggested, gpointer da
 
 void DownloadSaver::on_response(GtkDialog* dialog, gint response, gpointer data) {
   auto* saving = static_cast<Saving*>(data);
-  gchar* chosen = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr;
+  const GLibText chosen(response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
+                                                        : nullptr);
   gtk_widget_destroy(GTK_WIDGET(dialog));
   if (!chosen) {
     saving->cancelled = true;
     webkit_download_cancel(saving->download.get());
     return;
   }
-  saving->target = chosen;
-  g_free(chosen);
+  saving->target = chosen.get();
   // The engine writes into a folder of the download's own; the file is put
   // in place once it is whole (copy_in_place).
   GError* error = nullptr;
-  gchar* staging = g_dir_make_tmp("solmerand-save-XXXXXX", &error);
+  const GLibText staging(g_dir_make_tmp("solmerand-save-XXXXXX", &error));
   if (!staging) {
-    saving->failure = std::string("could not make room for the file: ") + (error ? error->message : "failed");
-    g_clear_error(&error);
+    const GLibError held(error);
+    saving->failure = std::string("could not make room for the file: ") + (held ? held->message : "failed");
     webkit_download_cancel(saving->download.get());
     return;
   }
-  saving->staging = staging;
-  gchar* received = g_build_filename(staging, saving->name.c_str(), nullptr);
-  saving->received = received;
-  g_free(received);
-  g_free(staging);
-  gchar* uri = g_filename_to_uri(saving->received.c_str(), nullptr, nullptr);
-  webkit_download_set_destination(saving->download.get(), uri);
-  g_free(uri);
+  saving->staging = staging.get();
+  saving->received = GLibText(g_build_filename(staging.get(), saving->name.c_str(), nullptr)).get();
+  const GLibText uri(g_filename_to_uri(saving->received.c_str(), nullptr, nullptr));
+  webkit_download_set_destination(saving->download.get(), uri.get());
 }
 
 void DownloadSaver::on_failed(WebKitDownload*, GError* error, gpointer data) {

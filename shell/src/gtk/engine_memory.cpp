@@ -19,13 +19,13 @@ namespace shell {
 // tenth of a day's drawing and made most of its pauses. Every 5 s it is at
 // most one pause in a day's drawing, and over 200 random actions the
 // process grew less than with the check every second.
-WebKitMemoryPressureSettings* make_web_process_memory_settings() {
-  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-  webkit_memory_pressure_settings_set_memory_limit(settings, 1024);
-  webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.4);
-  webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
-  webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
-  webkit_memory_pressure_settings_set_poll_interval(settings, 5.0);
+MemoryPressureSettings make_web_process_memory_settings() {
+  MemoryPressureSettings settings(webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_memory_limit(settings.get(), 1024);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings.get(), 0.4);
+  webkit_memory_pressure_settings_set_strict_threshold(settings.get(), 0.5);
+  webkit_memory_pressure_settings_set_kill_threshold(settings.get(), 0);
+  webkit_memory_pressure_settings_set_poll_interval(settings.get(), 5.0);
   return settings;
 }
 

@@ -3,9 +3,13 @@
 
 #include <webkit2/webkit2.h>
 
+#include "glib_owned.hpp"
+
 namespace shell {
 
-// Settings for the web process's memory pressure handler; the caller frees them.
-WebKitMemoryPressureSettings* make_web_process_memory_settings();
+using MemoryPressureSettings = GLibOwned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free>;
+
+// Settings for the web process's memory pressure handler.
+MemoryPressureSettings make_web_process_memory_settings();
 
 }  // namespace shell

@@ -160,8 +160,7 @@ class GtkWebViewHost final : public WebViewHost {
   }
 
   GObjectRef<WebKitWebContext> make_web_context() {
-    const GLibOwned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> memory(
-        make_web_process_memory_settings());
+    const MemoryPressureSettings memory = make_web_process_memory_settings();
     GObjectRef<WebKitWebsiteDataManager> manager;
     if (!setup_->profile_folder.empty()) {
       // The profile: website data and cache in the application's own folder,

@@ -7,15 +7,13 @@
 
 namespace shell {
 
-bool split_group_command(std::string_view name, std::string* group, std::string* command) {
+std::optional<GroupCommandName> split_group_command(std::string_view name) {
   constexpr std::string_view prefix = "plugin:";
-  if (name.substr(0, prefix.size()) != prefix) return false;
+  if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
   std::string_view rest = name.substr(prefix.size());
   const std::size_t bar = rest.find('|');
-  if (bar == std::string_view::npos || bar == 0 || bar + 1 == rest.size()) return false;
-  *group = std::string(rest.substr(0, bar));
-  *command = std::string(rest.substr(bar + 1));
-  return true;
+  if (bar == std::string_view::npos || bar == 0 || bar + 1 == rest.size()) return std::nullopt;
+  return GroupCommandName{std::string(rest.substr(0, bar)), std::string(rest.substr(bar + 1))};
 }
 
 Failure command_not_found(std::string_view name) { return not_found("Command " + std::string(name) + " not found"); }
@@ -87,22 +85,19 @@ void Bridge::handle(const PageCall& call, const Responder& reply) const {
     return;
   }
 
-  std::string group;
-  std::string command;
-  if (split_group_command(call.command, &group, &command) && is_command_group(permissions_, group)) {
-    if (!permits(permissions_, group, command, call.window_label, call.local_page)) {
+  const std::optional<GroupCommandName> name = split_group_command(call.command);
+  if (name && is_command_group(permissions_, name->group)) {
+    if (!permits(permissions_, name->group, name->command, call.window_label, call.local_page)) {
       reply.reject(acl_refusal(call.command));
       return;
     }
-    auto it = groups_.find(group);
+    auto it = groups_.find(name->group);
     if (it == groups_.end()) {
       reply.reject(command_not_found(call.command));
       return;
     }
     try {
-      it->second->call(command, call, reply);
-    } catch (const Json::exception& e) {  // a value of another type than the command reads
-      reply.reject(invalid_argument(e.what()));
+      it->second->call(name->command, call, reply);
     } catch (const std::exception& e) {  // memory, or a path the system cannot represent
       reply.reject(system_failure(e.what()));
     }

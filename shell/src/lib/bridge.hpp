@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -73,8 +74,14 @@ Failure command_not_found(std::string_view name);
 // The application's own commands; answers false when it does not serve the name.
 using CommandHandler = std::function<bool(const PageCall&, const Responder&)>;
 
-// Splits "plugin:<group>|<command>" into its parts; false for any other name.
-bool split_group_command(std::string_view name, std::string* group, std::string* command);
+// A command of a command group, by its name "plugin:<group>|<command>".
+struct GroupCommandName {
+  std::string group;
+  std::string command;
+};
+
+// The parts of "plugin:<group>|<command>"; nothing for any other name.
+std::optional<GroupCommandName> split_group_command(std::string_view name);
 
 // Reads the raw page message (JSON text: key, command, arguments) into a
 // call. Fails (kMalformed) for a message that is no call: "malformed page
@@ -91,9 +98,8 @@ class Bridge {
 
   // Carries out one call. A call whose key does not match is not carried
   // out: one line goes to stderr, and the call is answered with a refusal
-  // that names neither key. A group's JSON reading that meets a value of
-  // another type (the JSON library's type errors, which it throws) answers
-  // with the library's text.
+  // that names neither key. What a group throws (memory, a path the system
+  // cannot represent) answers as a system failure with its text.
   void handle(const PageCall& call, const Responder& reply) const;
 
  private:

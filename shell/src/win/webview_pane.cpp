@@ -52,10 +52,11 @@ class Pane final : public WebViewPane {
   ~Pane() override { close(); }
 
   // Settings, handlers and scripts; then the start address once every
-  // script is in place, so that the first document gets them too.
-  HRESULT start() {
+  // script is in place, so that the first document gets them too. Fails
+  // with the engine's text for the first step it refuses.
+  Status start() {
     HRESULT result = controller_->get_CoreWebView2(webview_.put());
-    if (FAILED(result)) return result;
+    if (FAILED(result)) return engine_failure(result);
     replies_->webview = webview_.get();
     apply_settings();
     take_drops();
@@ -68,7 +69,7 @@ class Pane final : public WebViewPane {
     // Every request under the application origin, of every resource kind.
     result = webview_->AddWebResourceRequestedFilter(to_wide(setup_.page.request_filter).c_str(),
                                                      wv2::kWebResourceContextAll);
-    if (FAILED(result)) return result;
+    if (FAILED(result)) return engine_failure(result);
     result = webview_->add_WebResourceRequested(
         ComRef<wv2::ICoreWebView2WebResourceRequestedEventHandler>(
             new ComCallback<wv2::ICoreWebView2WebResourceRequestedEventHandler, wv2::ICoreWebView2*,
@@ -79,7 +80,7 @@ class Pane final : public WebViewPane {
                 }))
             .get(),
         &request_token_);
-    if (FAILED(result)) return result;
+    if (FAILED(result)) return engine_failure(result);
     result = webview_->add_WebMessageReceived(
         ComRef<wv2::ICoreWebView2WebMessageReceivedEventHandler>(
             new ComCallback<wv2::ICoreWebView2WebMessageReceivedEventHandler, wv2::ICoreWebView2*,
@@ -90,7 +91,7 @@ class Pane final : public WebViewPane {
                 }))
             .get(),
         &message_token_);
-    if (FAILED(result)) return result;
+    if (FAILED(result)) return engine_failure(result);
     downloads_ = save_downloads(webview_.get(), parent_, setup_.report_event, later_);
     return add_scripts_then_navigate();
   }
@@ -217,13 +218,13 @@ class Pane final : public WebViewPane {
     return S_OK;
   }
 
-  HRESULT add_scripts_then_navigate() {
+  Status add_scripts_then_navigate() {
     const std::size_t count = setup_.document_scripts.size();
     auto added = std::make_shared<std::size_t>(0);
     auto navigate = [this] { webview_->Navigate(to_wide(setup_.page.start_address).c_str()); };
     if (count == 0) {
       navigate();
-      return S_OK;
+      return {};
     }
     std::weak_ptr<ReplyTarget> alive = replies_;
     for (const std::string& script : setup_.document_scripts) {
@@ -237,9 +238,9 @@ class Pane final : public WebViewPane {
                 return S_OK;
               }));
       const HRESULT result = webview_->AddScriptToExecuteOnDocumentCreated(to_wide(script).c_str(), handler.get());
-      if (FAILED(result)) return result;
+      if (FAILED(result)) return engine_failure(result);
     }
-    return S_OK;
+    return {};
   }
 
   HWND parent_;
@@ -275,10 +276,10 @@ HRESULT on_environment(HRESULT error, wv2::ICoreWebView2Environment* created, HW
             }
             auto pane = std::make_unique<Pane>(parent, ComRef<wv2::ICoreWebView2Controller>::retain(controller),
                                                std::move(*environment), setup, later);
-            const HRESULT started = pane->start();
-            if (FAILED(started)) {
+            const Status started = pane->start();
+            if (!started) {
               pane->close();
-              done(engine_failure(started));
+              done(started.failure());
             } else {
               done(std::unique_ptr<WebViewPane>(std::move(pane)));
             }

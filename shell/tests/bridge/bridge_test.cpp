@@ -132,12 +132,12 @@ TEST(PageMessage, Parse) {
 }
 
 TEST(GroupCommandNames, Split) {
-  std::string group, command;
-  EXPECT_TRUE(split_group_command("plugin:window|title", &group, &command));
-  EXPECT_EQ(group, "window");
-  EXPECT_EQ(command, "title");
-  for (const char* name : {"greet", "plugin:window", "plugin:|title", "plugin:window|", "window|title"})
-    EXPECT_FALSE(split_group_command(name, &group, &command)) << name;
+  const std::optional<GroupCommandName> name = split_group_command("plugin:window|title");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->group, "window");
+  EXPECT_EQ(name->command, "title");
+  for (const char* other : {"greet", "plugin:window", "plugin:|title", "plugin:window|", "window|title"})
+    EXPECT_FALSE(split_group_command(other)) << other;
 }
 
 }  // namespace

@@ -214,6 +214,76 @@ TEST_F(CommandGroups, FailuresAnswerWithTheirTexts) {
   EXPECT_EQ(answer, "expected JSON arguments, got bytes");
 }
 
+// The menu and image commands read their values as the JSON library
+// converts them: a number of any kind for a whole number (a boolean too, for
+// a byte), and a value of another type answers with the library's text.
+TEST_F(CommandGroups, MenuAndImageValuesReadAsTheJsonLibraryConvertsThem) {
+  const Outcome menu = call("menu", "new", {{"options", {{"text", "File"}}}});
+  ASSERT_TRUE(menu.ok) << menu.value.dump();
+  const Json rid = menu.value[0];
+  const Outcome item = call("menu", "new", {{"kind", "item"}, {"options", {{"id", "open"}}}});
+  ASSERT_TRUE(item.ok) << item.value.dump();
+  const Json item_rid = item.value[0];
+  const auto type_error = [](const std::string& expected, const std::string& given) {
+    return "[json.exception.type_error.302] type must be " + expected + ", but is " + given;
+  };
+  struct Case {
+    std::string group, command;
+    Json args;
+    std::string error;
+  };
+  const Case failures[] = {
+      {"menu", "new", {{"kind", nullptr}}, type_error("string", "null")},
+      {"menu", "new", {{"options", {{"text", 1}}}}, type_error("string", "number")},
+      {"menu", "new", {{"options", {{"id", Json::array()}}}}, type_error("string", "array")},
+      {"menu", "new", {{"options", {{"enabled", "yes"}}}}, type_error("boolean", "string")},
+      {"menu", "create_default", {{"options", {{"checked", 0}}}}, type_error("boolean", "number")},
+      {"menu", "new", {{"options", {{"accelerator", true}}}}, type_error("string", "boolean")},
+      {"menu", "append", {{"rid", rid}, {"items", {"x"}}}, type_error("number", "string")},
+      {"menu", "append", {{"rid", rid}, {"items", true}}, type_error("number", "boolean")},
+      {"menu", "prepend", {{"rid", rid}, {"items", {Json::array()}}}, type_error("number", "array")},
+      {"menu",
+       "insert",
+       {{"rid", rid}, {"items", Json::array({Json::array({"x", "y"})})}},
+       type_error("number", "string")},
+      {"menu", "insert", {{"rid", rid}, {"items", {{"x", "y"}}}}, type_error("number", "object")},
+      {"menu", "insert", {{"rid", rid}, {"items", Json::array()}, {"position", true}}, type_error("number", "boolean")},
+      {"menu", "remove_at", {{"rid", rid}, {"position", "0"}}, type_error("number", "string")},
+      {"menu", "get", {{"rid", rid}, {"id", 5}}, type_error("string", "number")},
+      {"menu", "set_enabled", {{"rid", rid}, {"enabled", 1}}, type_error("boolean", "number")},
+      {"menu", "set_checked", {{"rid", rid}, {"checked", nullptr}}, type_error("boolean", "null")},
+      {"menu", "set_text", {{"rid", rid}, {"text", Json::object()}}, type_error("string", "object")},
+      {"image", "new", {{"rgba", {1, "2", 3, 4}}, {"width", 1u}, {"height", 1u}}, type_error("number", "string")},
+      {"image", "from_bytes", {{"bytes", {Json::array()}}}, type_error("number", "array")},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.group + "|" + c.command + " " + c.args.dump());
+    const Outcome outcome = call(c.group, c.command, c.args);
+    EXPECT_EQ(outcome.answers, 1);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.value, c.error);
+  }
+
+  // Whole numbers from any number; a byte from a boolean, cut to its low eight bits.
+  const Outcome image = call("image", "new", {{"rgba", {true, 2.9, -1, 300}}, {"width", 1u}, {"height", 1u}});
+  ASSERT_TRUE(image.ok) << image.value.dump();
+  EXPECT_EQ(call("image", "rgba", {{"rid", image.value}}).value, Json::array({1, 2, 255, 44}));
+  ASSERT_TRUE(call("menu", "append", {{"rid", rid}, {"items", {Json::array({item_rid, "ignored"})}}}).ok);
+  ASSERT_TRUE(call("menu", "insert", {{"rid", rid}, {"items", {item_rid.get<double>()}}, {"position", 0.7}}).ok);
+  EXPECT_EQ(call("menu", "items", {{"rid", rid}}).value, Json::array({item_rid, item_rid}));
+  EXPECT_EQ(call("menu", "remove_at", {{"rid", rid}, {"position", 1.5}}).value, item_rid);
+  EXPECT_EQ(call("menu", "get", {{"rid", rid}, {"id", "open"}}).value, item_rid);
+  EXPECT_EQ(call("menu", "get", {{"rid", rid}, {"id", "none"}}).value, nullptr);
+  ASSERT_TRUE(call("menu", "set_enabled", {{"rid", rid}, {"enabled", false}}).ok);
+  EXPECT_EQ(call("menu", "is_enabled", {{"rid", rid}}).value, false);
+  // A kind or option of the right type is kept; an accelerator that is no text clears it.
+  const Outcome check =
+      call("menu", "new", {{"kind", "check"}, {"options", {{"checked", true}, {"accelerator", "K"}}}});
+  ASSERT_TRUE(check.ok) << check.value.dump();
+  EXPECT_EQ(call("menu", "is_checked", {{"rid", check.value[0]}}).value, true);
+  ASSERT_TRUE(call("menu", "set_accelerator", {{"rid", check.value[0]}, {"accelerator", 3}}).ok);
+}
+
 TEST_F(CommandGroups, TheMaximizeToggleIsTheOneWindowChangeGranted) {
   EXPECT_TRUE(call("window", "internal_toggle_maximize", {{"label", "main"}}).ok);
   EXPECT_EQ(platform_.toggled, std::vector<std::string>{"main"});

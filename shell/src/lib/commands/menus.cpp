@@ -25,17 +25,38 @@ Result<Json> on_menu(const MenuCall& call, const std::function<Result<Json>(Menu
 
 // new, create_default: a menu (or, for new, an item of the given kind) with
 // the options given; its id is the resource id unless the options name one.
-Result<Json> new_entry(ResourceTable& table, const std::string& command, const Json& args) {
+Result<MenuEntry> entry_options(const std::string& command, const Json& args) {
   MenuEntry entry;
-  entry.kind = command == "new" ? args.value("kind", std::string("menu")) : "menu";
-  const Json options = args.value("options", Json::object());
-  if (options.is_object()) {
-    entry.id = options.value("id", std::string());
-    entry.text = options.value("text", std::string());
-    entry.enabled = options.value("enabled", true);
-    entry.checked = options.value("checked", false);
-    entry.accelerator = options.value("accelerator", std::string());
+  entry.kind = "menu";
+  if (command == "new") {
+    Result<std::string> kind = member_or<std::string>(args, "kind", "menu");
+    if (!kind) return kind.failure();
+    entry.kind = std::move(*kind);
   }
+  auto options = args.find("options");
+  if (options == args.end() || !options->is_object()) return entry;
+  Result<std::string> id = member_or<std::string>(*options, "id", "");
+  if (!id) return id.failure();
+  Result<std::string> text = member_or<std::string>(*options, "text", "");
+  if (!text) return text.failure();
+  Result<bool> enabled = member_or(*options, "enabled", true);
+  if (!enabled) return enabled.failure();
+  Result<bool> checked = member_or(*options, "checked", false);
+  if (!checked) return checked.failure();
+  Result<std::string> accelerator = member_or<std::string>(*options, "accelerator", "");
+  if (!accelerator) return accelerator.failure();
+  entry.id = std::move(*id);
+  entry.text = std::move(*text);
+  entry.enabled = *enabled;
+  entry.checked = *checked;
+  entry.accelerator = std::move(*accelerator);
+  return entry;
+}
+
+Result<Json> new_entry(ResourceTable& table, const std::string& command, const Json& args) {
+  Result<MenuEntry> made = entry_options(command, args);
+  if (!made) return made.failure();
+  MenuEntry& entry = *made;
   const std::uint64_t rid = table.add(entry);
   const std::string id = entry.id.empty() ? std::to_string(rid) : entry.id;
   if (entry.id.empty()) {
@@ -54,16 +75,18 @@ Result<Json> insert_items(const MenuCall& call) {
   if (!given) return given.failure();
   std::vector<std::uint64_t> items;
   for (const Json& item : given->is_array() ? *given : Json::array({*given})) {
-    const std::uint64_t child =
-        item.is_array() && !item.empty() ? item[0].get<std::uint64_t>() : item.get<std::uint64_t>();
-    if (!call.table.contains(child)) return resource_not_found(child);
-    items.push_back(child);
+    Result<std::uint64_t> child = read_as<std::uint64_t>(item.is_array() && !item.empty() ? item[0] : item);
+    if (!child) return child.failure();
+    if (!call.table.contains(*child)) return resource_not_found(*child);
+    items.push_back(*child);
   }
   std::size_t at = 0;
   if (call.command == "insert") {
-    Result<const Json&> position = required_member(call.args, "position");
+    Result<const Json&> given_position = required_member(call.args, "position");
+    if (!given_position) return given_position.failure();
+    Result<std::uint64_t> position = read_as<std::uint64_t>(*given_position);
     if (!position) return position.failure();
-    at = position->get<std::size_t>();
+    at = static_cast<std::size_t>(*position);
   }
   return on_menu(call, [&](MenuEntry& menu) -> Result<Json> {
     if (call.command == "append") at = menu.items.size();
@@ -91,7 +114,9 @@ Result<Json> remove_item(const MenuCall& call) {
 Result<Json> remove_at(const MenuCall& call) {
   Result<const Json&> given = required_member(call.args, "position");
   if (!given) return given.failure();
-  const auto position = given->get<std::size_t>();
+  Result<std::uint64_t> read = read_as<std::uint64_t>(*given);
+  if (!read) return read.failure();
+  const auto position = static_cast<std::size_t>(*read);
   return on_menu(call, [&](MenuEntry& menu) -> Result<Json> {
     if (position >= menu.items.size()) return nullptr;
     const std::uint64_t removed = menu.items[position];
@@ -104,12 +129,13 @@ Result<Json> remove_at(const MenuCall& call) {
 Result<Json> find_item(const MenuCall& call) {
   Result<const Json&> given = required_member(call.args, "id");
   if (!given) return given.failure();
-  const auto id = given->get<std::string>();
-  Result<Json> children = on_menu(call, [](MenuEntry& menu) -> Result<Json> { return menu.items; });
-  if (!children) return children;
-  for (const Json& child : *children) {
-    const auto rid = child.get<std::uint64_t>();
-    Result<bool> same = call.table.with<MenuEntry>(rid, [&](MenuEntry& e) -> Result<bool> { return e.id == id; });
+  Result<std::string> id = read_as<std::string>(*given);
+  if (!id) return id.failure();
+  Result<std::vector<std::uint64_t>> children = call.table.with<MenuEntry>(
+      call.rid, [](MenuEntry& menu) -> Result<std::vector<std::uint64_t>> { return menu.items; });
+  if (!children) return children.failure();
+  for (const std::uint64_t rid : *children) {
+    Result<bool> same = call.table.with<MenuEntry>(rid, [&](MenuEntry& e) -> Result<bool> { return e.id == *id; });
     if (!same) return same.failure();
     if (*same) return rid;
   }
@@ -125,9 +151,10 @@ template <auto Field, const char* Key>
 Result<Json> set_field(const MenuCall& call) {
   Result<const Json&> given = required_member(call.args, Key);
   if (!given) return given.failure();
-  auto value = given->get<std::decay_t<decltype(std::declval<MenuEntry&>().*Field)>>();
+  auto value = read_as<std::decay_t<decltype(std::declval<MenuEntry&>().*Field)>>(*given);
+  if (!value) return value.failure();
   return on_menu(call, [&](MenuEntry& e) -> Result<Json> {
-    e.*Field = std::move(value);
+    e.*Field = std::move(*value);
     return nullptr;
   });
 }
@@ -139,7 +166,7 @@ constexpr char kChecked[] = "checked";
 Result<Json> set_accelerator(const MenuCall& call) {
   Result<const Json&> given = required_member(call.args, "accelerator");
   if (!given) return given.failure();
-  const std::string accelerator = given->is_string() ? given->get<std::string>() : std::string();
+  const std::string accelerator = given->is_string() ? given->get_ref<const std::string&>() : std::string();
   return on_menu(call, [&](MenuEntry& e) -> Result<Json> {
     e.accelerator = accelerator;
     return nullptr;

@@ -20,7 +20,7 @@ Result<Bytes> byte_member(const Json& args, const std::string& key) {
   Result<const Json&> value = required_member(args, key);
   if (!value) return value.failure();
   if (!value->is_array()) return invalid_argument("invalid " + key + ", expected a sequence of bytes");
-  return value->get<Bytes>();
+  return read_as<Bytes>(*value);
 }
 
 Result<Bytes> file_bytes(const Json& args) {
