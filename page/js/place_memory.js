@@ -5,8 +5,10 @@
 // the kept place is another one, a small note offers to continue there
 // ("Continue at 15 Nov., 20:15, Bridge"). The note does nothing until
 // chosen; choosing it shows that view with that line at the top of the
-// chat. The place kept is replaced only once the reader has moved (chosen a
-// view or scrolled), so that starting and leaving again keeps it.
+// chat. The note waits for the tables: a place whose line is no line of its
+// day is none, and the note names the line's own clock and place. The place
+// kept is replaced only once the reader has moved (chosen a view or
+// scrolled), so that starting and leaving again keeps it.
 var PlaceMemory = (function () {
     'use strict';
 
@@ -15,6 +17,9 @@ var PlaceMemory = (function () {
     var TABLES_WAIT_MS = 100;   // how often a restore chosen early looks for the tables
     var QUERY_MAX = 500;
     var LABEL_MAX = 200;
+
+    var PLACE_KEYS = ['day', 'location', 'player', 'query', 'scene', 'line', 'top'];
+    var TOP_KEYS = ['id', 'offset', 'clock', 'place'];
 
     var chat = null;     // { index() (the day index, or null before the tables are in), scroller, busy(), known(kind, id) }
     var note = null;     // the note's element
@@ -26,10 +31,17 @@ var PlaceMemory = (function () {
         return typeof value === 'string' && /^(0|[1-9][0-9]{0,8})$/.test(value) ? value : null;
     }
 
-    // A kept place, or null when any part of it is unreadable or out of
-    // range (a day outside 12 to 21, a filter value that no option has).
+    // Whether `value` is an object of no other members than `keys`.
+    function onlyKeys(value, keys) {
+        return value !== null && typeof value === 'object' && !Array.isArray(value) &&
+            Object.keys(value).every(function (key) { return keys.indexOf(key) >= 0; });
+    }
+
+    // A kept place, or null when any part of it is unreadable, foreign (a
+    // member the page does not write) or out of range (a day outside 12 to
+    // 21, a filter value that no option has).
     function check(value) {
-        if (value === null || typeof value !== 'object') return null;
+        if (!onlyKeys(value, PLACE_KEYS)) return null;
         var place = {
             day: ReaderStore.wholeIn(value.day, 12, 21),
             location: idText(value.location),
@@ -43,7 +55,7 @@ var PlaceMemory = (function () {
         if (!chat.known('location', place.location) || !chat.known('player', place.player)) return null;
         if (value.top !== null && value.top !== undefined) {
             var top = value.top;
-            if (typeof top !== 'object') return null;
+            if (!onlyKeys(top, TOP_KEYS)) return null;
             place.top = {
                 id: idText(top.id),
                 offset: ReaderStore.wholeIn(top.offset, -1000000, 0),
@@ -135,6 +147,35 @@ var PlaceMemory = (function () {
         if (had_focus) ChatCursor.focus();
     }
 
+    // The place as the tables have it: its top line's clock and place read
+    // from the line itself; null when the top names no line of its day.
+    function located(place, index) {
+        if (place.top === null) return place;
+        var record = OpenLine.recordIndex(index, place.top.id);
+        if (record < 0 || ChatRecord.dayOfTime(index.history[record].time) !== place.day) return null;
+        var entry = DayIndex.entry(index, record);
+        if (entry === null) return null;
+        var label = index.labels.get(ChatRecord.idKey(entry.locationId));
+        var top = {
+            id: place.top.id,
+            offset: place.top.offset,
+            clock: ChatRecord.clockOfTime(index.history[record].time).slice(0, 5),
+            place: ChatRecord.visibleText(label || '').slice(0, LABEL_MAX),
+        };
+        return Object.assign({}, place, { top: top });
+    }
+
+    // Offers the kept place once the tables are in and its line is found.
+    function offerOnceIn(place) {
+        var index = chat.index();
+        if (index === null) {
+            setTimeout(function () { offerOnceIn(place); }, TABLES_WAIT_MS);
+            return;
+        }
+        var found = located(place, index);
+        if (found !== null) showNote(found);
+    }
+
     // Shows a place: its view, with its line at the top of the chat (once
     // the tables are in).
     function restore(place) {
@@ -164,7 +205,7 @@ var PlaceMemory = (function () {
         chat = from;
         note = element;
         var kept = ReaderStore.read(STORED, check);
-        if (kept !== null && !isStart(kept)) showNote(kept);
+        if (kept !== null && !isStart(kept)) offerOnceIn(kept);
         ViewState.subscribe(function (state, previous, named) {
             if (named.day || named.location || named.player || named.query || named.scene || named.line) onMove();
         });

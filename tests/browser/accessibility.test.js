@@ -78,3 +78,50 @@ test('the note that offers to continue, after a reload', async () => {
   assert.deepEqual(await axeViolations(page), []);
   await opened.close();
 });
+
+// The views beside the chat, in each look: [view, how a reader opens it,
+// when it is drawn].
+const SIDE_VIEWS = [
+  ['the all-days list of a search\'s hits', async (page) => {
+    await page.fill('#search', 'the');
+    await page.waitForFunction(() => ViewState.current().query === 'the' && !SearchField.pending());
+    await page.click('#results_toggle');
+  }, () => !document.getElementById('results_list').hidden && document.querySelector('#results_list .result_hit') !== null],
+  ['the overview', async (page) => {
+    await page.click('#overview_button');
+  }, () => document.querySelector('#archive_panel:not([hidden]) .panel_view:not([aria-busy])') !== null],
+  ['a speaker\'s page', async (page) => {
+    await page.click('#archive_panel a[data-way="speaker:7"], #archive_panel [data-way="speaker:7"]');
+  }, () => /^speaker:7$/.test(ViewState.current().panel) && document.querySelector('#archive_panel .panel_view:not([aria-busy])') !== null],
+  ['a place\'s page', async (page) => {
+    await page.click('#archive_panel [data-way="place:12"]');
+  }, () => /^place:12$/.test(ViewState.current().panel) && document.querySelector('#archive_panel .panel_view:not([aria-busy])') !== null],
+];
+// [look, how it is set from the look as designed]
+const LOOKS = [
+  ['the look as designed', async () => {}],
+  ['the reader layout, light', async (page) => { await page.click('#layout_button'); }],
+  ['the reader layout, dark', async (page) => {
+    await page.click('#layout_button');
+    await page.selectOption('#colours_choice', 'dark');
+  }],
+];
+
+test('no accessibility violation in the views beside the chat, in each look', async (t) => {
+  for (const [look, setLook] of LOOKS) {
+    const opened = await openReader(session);
+    const { page } = opened;
+    await page.waitForFunction(() => ChatSearch.readyIndex(DayIndex.current(history, locations, translation)) !== null);
+    await setLook(page);
+    for (const [view, openView, drawn] of SIDE_VIEWS) {
+      await t.test(`${look}: ${view}`, async () => {
+        await openView(page);
+        await page.waitForFunction(drawn);
+        await settled(page);
+        assert.deepEqual(await axeViolations(page), []);
+      });
+    }
+    assert.deepEqual(opened.errors, []);
+    await opened.close();
+  }
+});
