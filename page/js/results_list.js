@@ -314,7 +314,7 @@ var ResultsList = (function () {
             if (focused !== position || !shown()) return;
             still = reveal(position) ? 0 : still + 1;
             placeTools();
-            if (still < 3 && --frames > 0) requestAnimationFrame(look);
+            if (still < 5 && --frames > 0) requestAnimationFrame(look);
         }
         requestAnimationFrame(look);
     }

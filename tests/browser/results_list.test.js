@@ -31,6 +31,27 @@ function listSettled(page) {
   }, null, { timeout: 300000, polling: 50 });
 }
 
+// Waits (up to `ms`) until the focused hit has stood in the list's view,
+// at the same height, for five frames in a row.
+function settledHit(page, ms) {
+  return page.evaluate((limit) => new Promise((resolve) => {
+    const end = performance.now() + limit;
+    let still = 0;
+    let last = null;
+    const look = () => {
+      const hit = document.querySelector('#results_list .focused_hit');
+      const box = document.querySelector('#results_list .simplebar-content-wrapper').getBoundingClientRect();
+      const top = hit === null ? null : hit.getBoundingClientRect().top;
+      const inView = hit !== null && top >= box.top - 0.5 && hit.getBoundingClientRect().bottom <= box.bottom + 0.5;
+      still = inView && top === last ? still + 1 : 0;
+      last = top;
+      if (still >= 5 || performance.now() > end) resolve();
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }), ms);
+}
+
 // The list as the reader sees it: one text per item ("day: ...", "hit:
 // ...", "context: ..."), with "+" for an item that begins a group.
 function listed(page) {
@@ -199,13 +220,10 @@ test('a list that scrolls: the ends by the keys, Back to the same place, a word 
       scrolls: box.scrollHeight > box.clientHeight,
     };
   });
-  // Lines out of sight are drawn when they come into view: a few frames,
-  // at most a second, for the focused hit to stand in view.
-  const settledInView = () => page.waitForFunction(() => {
-    const box = document.querySelector('#results_list .simplebar-content-wrapper').getBoundingClientRect();
-    const hit = document.querySelector('#results_list .focused_hit');
-    return hit !== null && hit.getBoundingClientRect().top >= box.top - 0.5 && hit.getBoundingClientRect().bottom <= box.bottom + 0.5;
-  }, null, { timeout: 1000, polling: 'raf' }).catch(() => null);
+  // Lines out of sight are drawn when they come into view, and a far hit
+  // moves while they are: a few frames, at most two seconds, for the
+  // focused hit to stand still in view.
+  const settledInView = () => settledHit(page, 2000);
   await t.test('the whole list, longer than its box', async () => {
     assert.deepEqual(await listed(page), expected(chat, 'tea'));
     assert.equal((await focusedHit()).scrolls, true);
@@ -327,6 +345,27 @@ test('real tables: one character through all ten days; a one-letter query', asyn
     assert.ok(want.length > 50000, `${want.length} items`);
     assert.ok(first.length >= 30 && first.length < want.length, `${first.length} items first`);
     assert.deepEqual(first, want.slice(0, first.length));
+  });
+  await t.test('... then the whole list, as many items as the oracle\'s, in order; End and Home reach its last and first hit', async () => {
+    await listSettled(page);
+    const want = expected(chat, 'e');
+    const list = await listed(page);
+    assert.equal(list.length, want.length);
+    assert.deepEqual(list, want);
+    const hits = chat.hitList('e').filter((item) => item.hit).map((item) => item.hit.text);
+    await page.focus('#results_list .simplebar-content-wrapper');
+    for (const [key, want_hit] of [['End', hits.length - 1], ['Home', 0], ['Control+End', hits.length - 1]]) {
+      await page.keyboard.press(key);
+      // The lines around a far hit are drawn a few frames after the jump.
+      await settledHit(page, 5000);
+      const focused = await page.evaluate(() => {
+        const hit = document.querySelector('#results_list .focused_hit');
+        const box = document.querySelector('#results_list .simplebar-content-wrapper').getBoundingClientRect();
+        return hit && [hit.firstElementChild.textContent,
+          hit.getBoundingClientRect().top >= box.top - 0.5 && hit.getBoundingClientRect().bottom <= box.bottom + 0.5];
+      });
+      assert.deepEqual(focused, [hits[want_hit], true], key);
+    }
   });
   assert.deepEqual(opened.errors, []);
   await opened.close();
