@@ -306,13 +306,18 @@ var ResultsList = (function () {
     // lands by the guesses, and the lines then drawn around the hit move it
     // (and those drawn next, as the list follows it). While the hit stays
     // focused, it is brought back into view at every frame, its tools beside
-    // it, until it has stood still for a few frames (a second at most).
+    // it, until it has stood still in the list for a few frames (a second at
+    // most).
     function keepInView(position) {
         var frames = 60;
         var still = 0;
+        var at = null; // where the hit stood in the list at the last look
         function look() {
             if (focused !== position || !shown()) return;
-            still = reveal(position) ? 0 : still + 1;
+            var moved = reveal(position);
+            var top = ChatRenderer.offsetIn(view.scroller(), view.lineAt(position));
+            still = moved || top !== at ? 0 : still + 1;
+            at = top;
             placeTools();
             if (still < 5 && --frames > 0) requestAnimationFrame(look);
         }
