@@ -6,9 +6,9 @@
 // drawn by a renderer of its own, as the chat is: the first screen at once,
 // the rest in slices.
 //
-// Keys in the list: Up and Down move through the hits, Home and End to the
-// first and last (with Ctrl too), PgUp and PgDn by a screen; Enter opens the focused hit in
-// its day, Shift+Enter its scene; Esc goes back to the chat. Ctrl+Enter (in
+// Keys in the list: Up and Down move through the hits, Home and End (with
+// Ctrl too) to the first and last, PgUp and PgDn by a screen; Enter opens
+// the focused hit in its day, Shift+Enter its scene; Esc goes back to the chat. Ctrl+Enter (in
 // the search field, or wherever the focus is not in a field) and the
 // "All days" button beside the search field switch between the two.
 var ResultsList = (function () {
