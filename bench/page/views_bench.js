@@ -5,7 +5,7 @@
 // request to the frame after it painted, once the tables are in, without a
 // search and with one ("the"), printed beside a straightforward computation
 // of the same figures in the same page (every stored text parsed again and
-// counted), run by turns with ours. In Chromium also the JS heap with every
+// counted), run after all of ours. In Chromium also the JS heap with every
 // view visited and kept, against the same page after the views' data is
 // dropped.
 //

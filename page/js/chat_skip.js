@@ -10,8 +10,8 @@
 // The rules live in a style element of their own: the lines' markup stays as
 // it is. The fill's slices tell whether the engine skips at a flat cost;
 // where the cost of a slice grows with the lines skipped, the rules are
-// dropped for good (bench/README.md, "Skipping lines out of sight"). They
-// wait, too, for the page's font to be loaded.
+// dropped for good in that region (bench/README.md, "Skipping lines out of
+// sight"). They wait, too, for the page's font to be loaded.
 var ChatSkip = (function () {
     'use strict';
 
@@ -24,9 +24,6 @@ var ChatSkip = (function () {
     var MEASURED = new RegExp('^[' + MEASURED_RANGES.map(function (range) {
         return codeEscape(range[0]) + '-' + codeEscape(range[1]);
     }).join('') + ']*$');
-
-    // The engine's cost per skipped line grew once: no chat skips after that.
-    var refused = false;
 
     function codeEscape(code) {
         return '\\u' + ('000' + code.toString(16)).slice(-4);
@@ -62,6 +59,11 @@ var ChatSkip = (function () {
     function create(selector, options) {
         var skip = null; // { style, width, glyph, height, kept, off, early, slow } once begun
         var wrapped = Boolean(options && options.wrapped);
+        // The engine's cost per skipped line grew once in this region: its
+        // later chats go without skipping. Each region tells for itself: a
+        // region whose lines all fit (`wrapped`) needs no rules per line, and
+        // costs the engine differently from one that keeps lines out.
+        var refused = false;
 
         // Whether a line's markup provably fits the chat's width. Only the
         // tags a line of text holds may appear; they are taken out without a

@@ -6,9 +6,9 @@
 // drawn by a renderer of its own, as the chat is: the first screen at once,
 // the rest in slices.
 //
-// Keys in the list: Up and Down move through the hits, Home and End to the
-// first and last, PgUp and PgDn by a screen; Enter opens the focused hit in
-// its day, Shift+Enter its scene; Esc goes back to the chat. Ctrl+Enter (in
+// Keys in the list: Up and Down move through the hits, Home and End (with
+// Ctrl too) to the first and last, PgUp and PgDn by a screen; Enter opens
+// the focused hit in its day, Shift+Enter its scene; Esc goes back to the chat. Ctrl+Enter (in
 // the search field, or wherever the focus is not in a field) and the
 // "All days" button beside the search field switch between the two.
 var ResultsList = (function () {
@@ -51,7 +51,7 @@ var ResultsList = (function () {
         area.parentNode.insertBefore(box, area.nextSibling);
         bar = new SimpleBar(box);
         view = ChatRenderer.create(bar, ChatSkip.create('#results_list .simplebar-content > .result_line', { wrapped: true }), busyChanged,
-            { lineClass: 'result_line' });
+            { lineClass: 'result_line', long: true });
         var scroller = view.scroller();
         scroller.addEventListener('mousemove', onPointer);
         box.addEventListener('mouseleave', function () {
@@ -281,6 +281,15 @@ var ResultsList = (function () {
         var line = view.lineAt(position);
         line.classList.add('focused_hit');
         line.setAttribute('aria-current', 'true');
+        if (reveal(position)) keepInView(position);
+        placeTools();
+    }
+
+    // Scrolls the list so that the hit at `position` (with the line or
+    // heading above it) is in view; whether it had to.
+    function reveal(position) {
+        var line = view.lineAt(position);
+        if (line === null) return false;
         var scroller = view.scroller();
         var top = ChatRenderer.offsetIn(scroller, line);
         var bottom = top + line.getBoundingClientRect().height;
@@ -289,9 +298,33 @@ var ResultsList = (function () {
         if (above !== null && (above.classList.contains(HEADING) || above.classList.contains('result_context'))) {
             top = ChatRenderer.offsetIn(scroller, above);
         }
+        var from = scroller.scrollTop;
         if (top < scroller.scrollTop) scroller.scrollTop = top;
         else if (bottom > scroller.scrollTop + scroller.clientHeight) scroller.scrollTop = bottom - scroller.clientHeight;
-        placeTools();
+        return Math.abs(scroller.scrollTop - from) >= 1;
+    }
+
+    // Lines out of sight stand at a guessed height until the engine draws
+    // them (ChatSkip), a frame or two after they come into view: a far jump
+    // lands by the guesses, and the lines then drawn around the hit move it
+    // (and those drawn next, as the list follows it). While the hit stays
+    // focused, it is brought back into view at every frame, its tools beside
+    // it, until it has stood still in the list for a few frames (a second at
+    // most).
+    function keepInView(position) {
+        var frames = 60;
+        var still = 0;
+        var at = null; // where the hit stood in the list at the last look
+        function look() {
+            if (focused !== position || !shown()) return;
+            var moved = reveal(position);
+            var top = ChatRenderer.offsetIn(view.scroller(), view.lineAt(position));
+            still = moved || top !== at ? 0 : still + 1;
+            at = top;
+            placeTools();
+            if (still < 5 && --frames > 0) requestAnimationFrame(look);
+        }
+        requestAnimationFrame(look);
     }
 
     function move(step) {
@@ -323,8 +356,10 @@ var ResultsList = (function () {
             switchList();
             return true;
         }
-        if (!in_list || !PageKeys.plain(event)) return false;
         var key = event.key;
+        // Ctrl+Home and Ctrl+End as in the chat: the first and the last hit.
+        var ctrl = event.ctrlKey && !event.altKey && !event.metaKey;
+        if (!in_list || (!PageKeys.plain(event) && !(ctrl && (key === 'Home' || key === 'End')))) return false;
         if (key === 'ArrowDown') move(1);
         else if (key === 'ArrowUp') move(-1);
         else if (key === 'Home') move(-Infinity);

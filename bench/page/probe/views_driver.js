@@ -3,9 +3,10 @@
 // (the overview, the busiest speaker's page, the busiest place's page), from
 // the request to the frame after it painted, once the tables are in and the
 // page has read every entry; without a search and with one. Beside each, in
-// the same page and by turns, a straightforward computation of the same
-// figures: every stored text parsed again and counted. Reports the figures
-// (ms) through the test host, or in window.__benchResults.
+// the same page, a straightforward computation of the same figures: every
+// stored text parsed again and counted, each after every view of ours has
+// been timed. Reports the figures (ms) through the test host, or in
+// window.__benchResults.
 (function () {
   'use strict';
   const shell = window.__SHELL__;
@@ -124,6 +125,13 @@
     // The tables are in, the search's index built and every entry read.
     while (ChatSearch.readyIndex(DayIndex.current(history, locations, translation)) === null || busy()) await sleep(50);
     await sleep(500);
+    // Ours first, every view with and without the query; then the plain
+    // computations. These parse every stored text again and leave hundreds
+    // of MiB of garbage: in WebKitGTK that brought the web process over the
+    // mark where the engine releases its memory, dropping the style and
+    // font caches too, so that the next layout restyled and laid out the
+    // whole page (2.5 to 7 s) inside a view's timing.
+    const timed = [];
     for (const query of ['', QUERY]) {
       ViewState.change({ query });
       await settled();
@@ -131,18 +139,18 @@
       for (const [name, value] of VIEWS) {
         const key = name + (query ? ' with a search' : '');
         const ours = await openOurs(value);
-        await sleep(150);
-        const start = performance.now();
-        const figures = value === 'overview' ? reference.overview(query) : reference[name](query, value.split(':')[1]);
-        const ref = performance.now() - start;
         results.ours[key] = ours.ms;
-        results.reference[key] = ref;
-        // Both count the same lines.
-        results.agree.push([key, ours.shown, figures.total]);
-        // The reference leaves much garbage (every entry parsed again): time
-        // for the engine to collect it before the next view is timed.
-        await sleep(2000);
+        timed.push({ key, name, value, query, shown: ours.shown });
+        await sleep(150);
       }
+    }
+    for (const { key, name, value, query, shown } of timed) {
+      const start = performance.now();
+      const figures = value === 'overview' ? reference.overview(query) : reference[name](query, value.split(':')[1]);
+      results.reference[key] = performance.now() - start;
+      // Both count the same lines.
+      results.agree.push([key, shown, figures.total]);
+      await sleep(200);
     }
     ViewState.change({ query: '' });
     await settled();
