@@ -40,17 +40,13 @@ function plainScan(query) {
   const words = query.toLowerCase().split(/\s+/).filter((w) => w !== '');
   const by_day = {};
   let total = 0;
-  const decode = (s) => String(s).replace(/<br>/g, '\n').replace(/&quot;/g, '"').replace(/&#039;/g, "'")
-    .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+  const text = (s) => ChatRecord.visibleText(s).toLowerCase();
   for (let i = 0; history[i] != null; i++) {
     const entry = ChatRecord.parseEntry(history[i]);
     if (entry === null) continue;
-    const message = String(entry.message);
-    const action = message.indexOf('/me ');
-    const shown = action >= 0 ? message.slice(action + 4) : message;
-    const name = decode(entry.name).toLowerCase();
-    const text = decode(shown).toLowerCase();
-    if (!words.every((w) => name.includes(w) || text.includes(w))) continue;
+    const name = text(entry.name);
+    const text_shown = text(ChatRecord.shownMessage(entry.message));
+    if (!words.every((w) => name.includes(w) || text_shown.includes(w))) continue;
     const d = ChatRecord.dayOfTime(history[i].time);
     by_day[d] = (by_day[d] || 0) + 1;
     total++;

@@ -202,11 +202,21 @@ var ChatRecord = (function () {
         return textNodes(parseFragment(markup)).text;
     }
 
-    // A plain fragment's text: "<br>" as BREAK, the five entities as their
-    // characters ("&amp;" last, so that "&amp;lt;" stays "&lt;").
+    // The decoding of a plain fragment, one pass per pair in this order:
+    // "<br>" as BREAK, the five entities as their characters ("&amp;" last,
+    // so that "&amp;lt;" stays "&lt;").
+    var PLAIN_DECODING = [['<br>', BREAK], ['&quot;', '"'], ['&#039;', "'"], ['&lt;', '<'], ['&gt;', '>'], ['&amp;', '&']];
+
+    // Pass k (0 to PLAIN_PASSES - 1) of the decoding over a text. The search
+    // runs the passes one by one over many fragments joined.
+    function decodePass(text, k) {
+        return text.split(PLAIN_DECODING[k][0]).join(PLAIN_DECODING[k][1]);
+    }
+
+    // A plain fragment's text: every pass of the decoding in turn.
     function decodePlain(markup) {
-        return markup.replace(/<br>/g, BREAK).replace(/&quot;/g, '"').replace(/&#039;/g, "'")
-            .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+        for (var k = 0; k < PLAIN_DECODING.length; k++) markup = decodePass(markup, k);
+        return markup;
     }
 
     return {
@@ -228,6 +238,8 @@ var ChatRecord = (function () {
         saidPart: saidPart,
         lineMarkup: lineMarkup,
         isPlainMarkup: isPlainMarkup,
+        PLAIN_PASSES: PLAIN_DECODING.length,
+        decodePass: decodePass,
         parseFragment: parseFragment,
         textNodes: textNodes,
         visibleText: visibleText,

@@ -9,7 +9,7 @@
 let history = null;    // the history table (array of { id, time, message })
 var locations = null;  // the location table (array of place, cabin and lifeboat records)
 var chat_bar = null;   // the SimpleBar instance of the chat area
-var day = 12;          // the chosen day of month; the button's data-day text after a click
+var day = 12;          // the chosen day of month: the number 12 at start, the button's data-day text after a click
 var player_location = 0; // the location filter's value, "0" (or 0) for none
 var player_player = 0;   // the player filter's value, "0" (or 0) for none
 
@@ -36,7 +36,8 @@ function HistoryHandler() {
     ShowHistory(day, player_location, player_player);
     ArchivePanel.refresh();
     ChatSearch.buildSoon(ChatDayIndex(), function () {
-        ShowLineCount(day, player_location, player_player);
+        var state = ViewState.current();
+        ShowLineCount(state.day, ChatFilters(state));
         // The index has read every entry: the archive's figures can be readied.
         ArchiveFigures.prepareSoon(ChatDayIndex());
     });
@@ -184,9 +185,10 @@ function CurrentViewGroups() {
         groups.forEach(function (group) { group.count = group.markups.length; });
         return groups;
     }
-    var filters = ChatFilters(player_location, player_player);
+    var state = ViewState.current();
+    var filters = ChatFilters(state);
     var index = ChatDayIndex();
-    var markups = DayLines.source(index, Number(day), filters.location, filters.player, ChatSearchOf(index, filters))(Infinity).markups;
+    var markups = DayLines.source(index, state.day, filters.location, filters.player, ChatSearchOf(index, filters))(Infinity).markups;
     return [{ day: null, count: markups.length, markups: markups }];
 }
 
@@ -205,7 +207,7 @@ function ChatSearchOf(index, filters) {
 function ArchiveSelection() {
     if (!Array.isArray(history)) return null;
     var state = ViewState.current();
-    var filters = ChatFilters(state.location, state.player);
+    var filters = ChatFilters(state);
     return { index: ChatDayIndex(), location: filters.location, player: filters.player, query: NarrowingQuery() };
 }
 
@@ -213,6 +215,7 @@ function ArchiveSelection() {
 // view state: the globals and the filters' selects follow it, and the chat
 // is drawn again for what it names.
 function FollowViewState(state, previous, named) {
+    // The global keeps the text form a day button's click gives it.
     if (named.day && String(day) !== String(state.day)) day = String(state.day);
     if (named.location) {
         if (String(player_location) !== state.location) player_location = state.location;
@@ -225,7 +228,7 @@ function FollowViewState(state, previous, named) {
     if (named.day || named.location || named.player || named.query || named.line || named.scene) {
         ShowHistory(day, player_location, player_player);
     } else if (named.results) {
-        var filters = ChatFilters(player_location, player_player);
+        var filters = ChatFilters(state);
         ShowResults(Array.isArray(history)
             ? ChatSearch.narrowing(ChatDayIndex(), ViewState.current().query, filters.location, filters.player) : null, filters);
     }
@@ -246,16 +249,22 @@ function ChatDayIndex() {
     return DayIndex.current(history, locations, translation);
 }
 
-// The two filters of a drawing: each is on while its global holds a value
-// above 0, and then keeps the given value. With no place chosen, a scene
-// opened from a line narrows to that line's place.
-function ChatFilters(location, player) {
-    var scene = ViewState.current().scene;
+// The two filters of a drawing, from what it is given: each is on when its
+// flag says so, and then keeps the given value (an id text or number). With
+// no place chosen, a scene opened from a line (`scene`, "0" or undefined for
+// none) narrows to that line's place.
+function DrawingFilters(location_on, location, player_on, player, scene) {
     return {
-        location: Number(player_location) > 0 ? DayIndex.filter(true, location)
+        location: location_on ? DayIndex.filter(true, location)
             : DayIndex.filter(scene !== undefined && scene !== '0', scene),
-        player: DayIndex.filter(Number(player_player) > 0, player),
+        player: DayIndex.filter(player_on, player),
     };
+}
+
+// The filters of a view state: each is on while its value, read as a
+// number, is above 0.
+function ChatFilters(state) {
+    return DrawingFilters(Number(state.location) > 0, state.location, Number(state.player) > 0, state.player, state.scene);
 }
 
 // The query that narrows the chat: none while a line is opened in its day.
@@ -266,7 +275,7 @@ function NarrowingQuery() {
 
 // Whether the chat on show is narrowed by a filter, a scene or the search.
 function ChatNarrowed() {
-    var filters = ChatFilters(player_location, player_player);
+    var filters = ChatFilters(ViewState.current());
     return filters.location !== null || filters.player !== null || ChatSearch.foldQuery(NarrowingQuery()) !== '';
 }
 
@@ -275,13 +284,12 @@ function ChatNarrowed() {
 // the task that puts its first screen in, so that the count shows with it
 // (reading a whole day's entries takes 20 to 90 ms in WebKitGTK, once per
 // day until the index is built: bench/README.md, "The line count").
-function ShowLineCount(shown_day, location, player) {
+function ShowLineCount(shown_day, filters) {
     if (!Array.isArray(history)) {
         line_count = null;
         ChatCounts.showLines(null);
         return;
     }
-    var filters = ChatFilters(location, player);
     var index = ChatDayIndex();
     var query = NarrowingQuery();
     var count = ChatSearch.dayCount(index, Number(shown_day), filters.location, filters.player, query);
@@ -302,13 +310,16 @@ function ShowResults(search, filters) {
     ResultsList.follow(search, key, filters.location !== null || filters.player !== null);
 }
 
+// The chat of `day` under the two filters. Whether each filter is on is
+// read from its page global, once, here; the values it keeps are the ones
+// given (the callers pass the same globals).
 function ShowHistory(day, location, player) {
     var loaded = history !== null && history !== undefined;
-    var filters = ChatFilters(location, player);
+    var filters = DrawingFilters(Number(player_location) > 0, location, Number(player_player) > 0, player, ViewState.current().scene);
     var search = null;
     if (Array.isArray(history)) search = ChatSearch.narrowing(ChatDayIndex(), ViewState.current().query, filters.location, filters.player);
     ChatCounts.showMatches(search === null ? null : search.counts);
-    ShowLineCount(day, location, player);
+    ShowLineCount(day, filters);
     ShowResults(search, filters);
     if (!loaded) {
         chat_view.showLines([]);

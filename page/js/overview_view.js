@@ -28,12 +28,14 @@ var OverviewView = (function () {
     }
 
     // Whether the event ran during some part of each cell's hour:
-    // cells[(day - 12) * 24 + hour]. Time 0 is day 12, 10:00.
+    // cells[(day - 12) * 24 + hour]. Each cell's start is taken as a record
+    // time: day 12 at 00:00 is time 0 less time 0's clock (10:00).
     function eventCells(index) {
         var span = ArchiveFigures.span(index);
         var inside = [];
+        var midnight = -ChatRecord.secondsOfDay(0);
         for (var k = 0; k < ArchiveFigures.DAY_COUNT * ArchiveFigures.HOURS; k++) {
-            var start = Math.floor(k / ArchiveFigures.HOURS) * 86400 + (k % ArchiveFigures.HOURS - 10) * 3600;
+            var start = midnight + Math.floor(k / ArchiveFigures.HOURS) * 86400 + (k % ArchiveFigures.HOURS) * 3600;
             inside.push(span !== null && start + 3600 > span.first && start <= span.last);
         }
         return inside;

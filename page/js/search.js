@@ -204,20 +204,18 @@ var ChatSearch = (function () {
         return { text: text, starts: starts, records: Int32Array.from(records) };
     }
 
-    // The passes over the simple records' joined text, one per slice:
-    // decode the five entities and "<br>", lower-case, make runs of blanks
-    // one. Within a record the separators stay where they are, so the
-    // result is what folding each record's visible text on its own gives.
-    var SIMPLE_PASSES = [
-        function (text) { return text.split('<br>').join(BREAK); },
-        function (text) { return text.split('&quot;').join('"'); },
-        function (text) { return text.split('&#039;').join("'"); },
-        function (text) { return text.split('&lt;').join('<'); },
-        function (text) { return text.split('&gt;').join('>'); },
-        function (text) { return text.split('&amp;').join('&'); },
-        function (text) { return text.toLowerCase(); },
-        function (text) { return text.replace(/ {2,}/g, ' '); },
-    ];
+    // The passes over the simple records' joined text, one per slice: the
+    // passes of ChatRecord's decoding of plain markup, then lower-case, then
+    // runs of blanks made one. Within a record the separators stay where
+    // they are, so the result is what folding each record's visible text on
+    // its own gives.
+    function decodingPass(k) {
+        return function (text) { return ChatRecord.decodePass(text, k); };
+    }
+    var SIMPLE_PASSES = [];
+    for (var pass = 0; pass < ChatRecord.PLAIN_PASSES; pass++) SIMPLE_PASSES.push(decodingPass(pass));
+    SIMPLE_PASSES.push(function (text) { return text.toLowerCase(); });
+    SIMPLE_PASSES.push(function (text) { return text.replace(/ {2,}/g, ' '); });
 
     // One pass of the finishing work; true once the index is complete.
     function finishStep(building) {

@@ -249,6 +249,28 @@ test('the real tables: the views show the oracle\'s figures; ways in; screenshot
       assert.equal(shown.cells[`${day}:${hour}`], expected.cellText(day, hour));
     }
   });
+
+  await t.test('with a place filter and a search: the overview counts what both leave', async () => {
+    // A choice of filter closes the view; the busiest place with an option in the filter.
+    const options = await page.$$eval('#location option', (list) => list.map((o) => o.value).filter((v) => v !== '0'));
+    const busiest = options.map((location) => [location, chat.selection({ location, query: 'captain' }).length])
+      .sort((a, b) => b[1] - a[1])[0][0];
+    await page.selectOption('#location', busiest);
+    await chatSettled(page);
+    await page.click('#overview_button');
+    await viewDrawn(page);
+    const figures = Chat.overview(chat.selection({ location: busiest, query: 'captain' }));
+    assert.ok(figures.total > 0 && figures.total < Chat.overview(chat.selection({ query: 'captain' })).total);
+    const shown = await shownOverview(page);
+    assert.match(shown.selection, new RegExp(`^The ${lines(figures.total)} `));
+    const expected = expectedOverview(chat, figures, names);
+    // A day with no line here opens nothing, so it is no control of the chart.
+    assert.deepEqual(shown.days, expected.days.filter((text) => !text.endsWith(': 0 lines')));
+    assert.deepEqual(shown.speakers, expected.speakers);
+    assert.deepEqual(shown.places, expected.places);
+    await page.selectOption('#location', '0');
+    await chatSettled(page);
+  });
   assert.deepEqual(opened.errors, []);
   await opened.close();
 });

@@ -7,6 +7,7 @@ const { openSession } = require('./lib/harness');
 const {
   historyTable, LOCATIONS, TRANSLATION, openChatPage, chatMarkup, chatSettled, waitForChat,
 } = require('./fixtures/chat_page');
+const { visible } = require('../oracle/expected_chat');
 
 let session;
 test.before(async () => { session = await openSession(); });
@@ -113,7 +114,7 @@ test('the longest text is drawn whole', async () => {
   const message = words.join(' ').slice(0, 368219);
   const opened = await openOn([{ time: 100, entry: entry({ message: `/me ${message}<br>\nend` }) }]);
   const shown = await opened.page.evaluate(() => chat_bar.getContentElement().firstElementChild.textContent);
-  assert.equal(shown, `(Bridge, 10:01:40) Ann ${message.replace(/&amp;/g, '&')}end`);
+  assert.equal(shown, `(Bridge, 10:01:40) Ann ${visible(message)}end`);
   await opened.close();
 });
 

@@ -77,6 +77,13 @@ def fold(text):
     return re.sub(r"[ \t\r]+", " ", unicodedata.normalize("NFC", text).lower())
 
 
+def occurrences(texts, word):
+    """How often a find that ignores case (the window's find bar) meets
+    `word` in the lines' texts."""
+    word = word.lower()
+    return sum(text.lower().count(word) for text in texts)
+
+
 def location_labels(locations, translation):
     """The label of every location id: the translation of a place's or
     cabin's name, "Lifeboat <name>" for a lifeboat."""
@@ -98,7 +105,7 @@ def load_table(root, name):
 
 
 class Line:
-    __slots__ = ("record", "day", "clock", "location", "player", "name", "message", "text", "searched")
+    __slots__ = ("record", "day", "clock", "location", "player", "name", "message", "text", "body", "searched")
 
 
 class Chat:
@@ -124,6 +131,8 @@ class Chat:
             # The line as it reads, "(label, clock) name: message"; a line
             # break adds no text.
             line.text = visible("(%s, %s) %s%s" % (label, line.clock, line.name, said(line.message))).replace("\n", "")
+            # What follows the "(label, clock) " head: the name and its text.
+            line.body = visible(line.name + said(line.message)).replace("\n", "")
             line.searched = (fold(visible(line.name)), fold(visible(shown_message(line.message))))
             self.lines.append(line)
 

@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
-const { Chat, visible: oracleVisible } = require('../oracle/expected_chat');
+const { Chat, visible: oracleVisible, shownMessage: oracleShown } = require('../oracle/expected_chat');
 
 const JS = path.join(__dirname, '..', '..', 'page', 'js');
 
@@ -40,9 +40,7 @@ test('the chat-record module reads the real history table as the oracle does', a
     if (ChatRecord.clockOfTime(record.time) !== expected.clock) differences.clock.push(record.id);
     if (ChatRecord.isAction(entry.message) !== expected.action) differences.action.push(record.id);
     const shown = ChatRecord.shownMessage(entry.message);
-    if (shown !== (expected.action ? expected.message.slice(expected.message.indexOf('/me ') + 4) : expected.message)) {
-      differences.shown.push(record.id);
-    }
+    if (shown !== oracleShown(expected.message)) differences.shown.push(record.id);
     // A label is markup: a lifeboat's name is escaped in it.
     if (ChatRecord.visibleText(labels.get(ChatRecord.idKey(entry.locationId)) ?? '') !== expected.label) differences.label.push(record.id);
     // Every stored text of the data is plain markup, read without a document.
@@ -128,4 +126,26 @@ test('the view state: a key that others close', () => {
     ViewState.change(patch);
     assert.deepEqual(seen[seen.length - 1], expected, JSON.stringify(patch));
   }
+});
+
+test('plain markup decoded pass by pass, alone or many fragments joined, as the oracle reads it', () => {
+  const { ChatRecord } = load('chat_record.js');
+  const fragments = [
+    'He said &quot;hi&quot; &amp; &#039;bye&#039; &lt;3&gt;<br>next',
+    '&amp;lt; stays written out, &amp;amp; too',
+    '&lt;br&gt; is no break; <br><br> two are',
+    'plain text',
+    '',
+  ];
+  const decodeAll = (text) => {
+    for (let k = 0; k < ChatRecord.PLAIN_PASSES; k++) text = ChatRecord.decodePass(text, k);
+    return text.split(ChatRecord.BREAK).join('\n');
+  };
+  for (const fragment of fragments) {
+    assert.ok(ChatRecord.isPlainMarkup(fragment), fragment);
+    assert.equal(ChatRecord.visibleText(fragment).split(ChatRecord.BREAK).join('\n'), oracleVisible(fragment), fragment);
+    assert.equal(decodeAll(fragment), oracleVisible(fragment), fragment);
+  }
+  // Joined with a separator that no pass touches, the passes decode each part alone.
+  assert.deepEqual(decodeAll(fragments.join('\u0000')).split('\u0000'), fragments.map(oracleVisible));
 });

@@ -15,23 +15,19 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracle"))
-from expected_chat import Chat  # noqa: E402
+from expected_chat import Chat, occurrences  # noqa: E402
 from probe_host import ProbeHost, xdotool  # noqa: E402
 
 HOST = TOOLS = ROOT = SHOTS = None
 CHAT = None
 
 
-def occurrences(texts, word):
-    word = word.lower()
-    return sum(text.lower().count(word) for text in texts)
-
-
 def rare_word_far_down(lines):
-    """A word of day 12 that first occurs far below the first screen, a few times."""
+    """A word of a day's lines (the oracle's) that first occurs far below the
+    first screen, a few times, in the names and texts."""
     counts, first = {}, {}
-    for i, text in enumerate(lines):
-        for word in re.findall(r"[A-Za-z]{7,}", text.split(")", 1)[-1]):
+    for i, line in enumerate(lines):
+        for word in re.findall(r"[A-Za-z]{7,}", line.body):
             w = word.lower()
             counts[w] = counts.get(w, 0) + 1
             first.setdefault(w, i)
@@ -61,7 +57,7 @@ class WindowKeysTest(unittest.TestCase):
     def test_find_bar_counts_steps_through_and_hides_again(self):
         host = self.host
         day12 = [text for text in CHAT.expected(12)]
-        word = rare_word_far_down(day12)
+        word = rare_word_far_down(CHAT.shown(12))
         total = occurrences(day12, word)
         geometry = host.get("geometry")
         host.click(geometry["chat"])  # the focus in the viewer's document

@@ -4,8 +4,9 @@
 // the request to the frame after it painted, once the tables are in and the
 // page has read every entry; without a search and with one. Beside each, in
 // the same page, a straightforward computation of the same figures: every
-// stored text parsed again and counted, each after every view of ours has
-// been timed. Reports the figures (ms) through the test host, or in
+// stored text parsed again (by the chat-record rules) and counted, each
+// after every view of ours has been timed. Reports the figures (ms) through
+// the test host, or in
 // window.__benchResults.
 (function () {
   'use strict';
@@ -27,34 +28,26 @@
 
   // ---- The straightforward computation ------------------------------------
 
-  const BASE = Date.UTC(1970, 0, 12, 10);
-
-  // Every entry, parsed from its stored text as the chat's rules say.
+  // Every entry, parsed from its stored text by the page's own chat-record
+  // rules (ChatRecord), with its day and hour.
   function entries() {
     const out = [];
     for (let i = 0; history[i] != null; i++) {
-      let entry;
-      try {
-        entry = JSON.parse(history[i].message.replace(/\n/g, '').replace(/\\/g, '\\\\')
-          .replace(/[\u0000-\u001f]/g, (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0')));
-      } catch {
-        continue;
-      }
-      const instant = new Date(BASE + Number(history[i].time) * 1000);
-      const day = instant.getUTCDate();
+      const entry = ChatRecord.parseEntry(history[i]);
+      if (entry === null) continue;
+      const day = ChatRecord.dayOfTime(history[i].time);
       if (day < 12 || day > 21) continue;
-      out.push({ i, entry, day, hour: instant.getUTCHours(), time: Number(history[i].time) });
+      out.push({ i, entry, day, hour: ChatRecord.hourOfTime(history[i].time), time: Number(history[i].time) });
     }
     return out;
   }
 
+  // Whether the visible name or shown message holds the query, both
+  // lower-cased with runs of blanks made one.
   function matches(e, query) {
     if (query === '') return true;
-    const text = (s) => String(s).replace(/<br>/g, '\n').replace(/<[^>]*>/g, '').replace(/&quot;/g, '"').replace(/&#039;/g, "'")
-      .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&').toLowerCase().replace(/[ \t]+/g, ' ');
-    const message = String(e.entry.message);
-    const at = message.indexOf('/me ');
-    return text(e.entry.name).includes(query) || text(at >= 0 ? message.slice(at + 4) : message).includes(query);
+    const text = (s) => ChatRecord.visibleText(s).toLowerCase().replace(/[ \t]+/g, ' ');
+    return text(e.entry.name).includes(query) || text(ChatRecord.shownMessage(e.entry.message)).includes(query);
   }
 
   const counted = (map, key) => map.set(key, (map.get(key) || 0) + 1);
