@@ -209,9 +209,10 @@ class ViewsWindowTest(unittest.TestCase):
             current = self.follow(lambda f, was=current: f["current"] not in ("", was))["current"]
         key = self.speaker_of(current)
         for _ in range(8):
+            # One Tab at a time, each awaited: the focus moves on each.
+            was = self.host.get("views")["focus"]
             host.key("Tab")
-            time.sleep(0.3)
-            if self.host.get("views")["focus"]["text"] == "speaker":
+            if self.views(lambda v, was=was: v["focus"] != was, timeout=10)["focus"]["text"] == "speaker":
                 break
         self.assertEqual(self.host.get("views")["focus"]["text"], "speaker")
         host.key("Return")
