@@ -72,19 +72,14 @@ class ViewsWindowTest(unittest.TestCase):
 
     def reveal(self, way):
         """The view's way in `way` scrolled on screen with the mouse's wheel;
-        its place on screen once it holds still."""
-        for _ in range(60):
-            report = self.views(lambda v: v["open"] and v["drawn"])
+        its place on screen once the page holds still."""
+        for _ in range(40):
+            report = self.settled_views(lambda v: v["open"] and v["drawn"], quiet=0.8)
             item = self.way(report, way)
             if 60 <= item["y"] <= SCREEN_HEIGHT - 80:
-                time.sleep(0.3)
-                again = self.way(self.host.get("views"), way)
-                if again["y"] == item["y"]:
-                    return again
-                continue
+                return item
             xdotool("mousemove", "--window", self.host.window, MARGIN["x"], MARGIN["y"])
             xdotool("click", "5" if item["y"] > SCREEN_HEIGHT - 80 else "4")
-            time.sleep(0.3)
         self.fail("%s did not come on screen" % way)
 
     def where(self, report):
@@ -161,7 +156,8 @@ class ViewsWindowTest(unittest.TestCase):
         # A place's page from the overview's busiest places.
         place, n = figures["places"][2]
         item = self.reveal("place:" + place)
-        left = self.settled_views(lambda v: v["panel"] == "overview")
+        left = self.host.get("views")
+        self.assertEqual(self.way(left, item["way"]), item, "the page moved")
         host.click(item)
         page = self.settled_views(lambda v: v["panel"] == "place:" + place and v["drawn"])
         self.assertEqual(page["title"], item["label"].rsplit(":", 1)[0])
