@@ -42,9 +42,17 @@ var SvgChart = (function () {
         return /^#[0-9a-fA-F]{3,8}$/.test(colour) ? colour : BAR_COLOUR;
     }
 
-    // A text cut to `length` characters, with an ellipsis when cut.
+    // A text cut to `length` characters, with an ellipsis when cut. A
+    // closing qualifier in brackets, which tells apart places that share a
+    // name ("Boiler Room (G deck, id 146)"), stays whole while the name
+    // before it keeps a few letters: the name is cut instead.
     function cut(text, length) {
-        return text.length <= length ? text : text.slice(0, length - 1) + '\u2026';
+        if (text.length <= length) return text;
+        var qualified = /^(.*\S) (\([^()]+\))$/.exec(text);
+        if (qualified !== null && qualified[1].length > 4 && length - qualified[2].length - 2 >= 4) {
+            return qualified[1].slice(0, length - qualified[2].length - 2).replace(/\s+$/, '') + '\u2026 ' + qualified[2];
+        }
+        return text.slice(0, length - 1) + '\u2026';
     }
 
     // What a mark carries: its name, its tip and where it leads.

@@ -176,6 +176,53 @@ class Chat:
             result[query] = by_day
         return result
 
+    # ---- The archive's figures (the overview, a speaker's, a place's page) --
+    # Only the ten days with a day button (12 to 21) count; each shown line once.
+
+    def event_lines(self):
+        return [line for line in self.lines if 12 <= line.day <= 21]
+
+    def overview(self):
+        """{ "cells": {(day, hour): lines}, "per_day": {day: lines},
+        "speakers" and "places": [(id, lines)], most lines first, equal
+        counts by id }."""
+        cells, per_day, speakers, places = {}, {}, {}, {}
+        for line in self.event_lines():
+            hour = int(line.clock[:2])
+            cells[(line.day, hour)] = cells.get((line.day, hour), 0) + 1
+            per_day[line.day] = per_day.get(line.day, 0) + 1
+            speakers[line.player] = speakers.get(line.player, 0) + 1
+            places[line.location] = places.get(line.location, 0) + 1
+        return {"cells": cells, "per_day": per_day, "speakers": ranked(speakers), "places": ranked(places)}
+
+    def first_of_hour(self, day, hour):
+        """The first line of `day` whose clock is in `hour`."""
+        return next(line for line in self.event_lines() if line.day == day and int(line.clock[:2]) == hour)
+
+    def speaker_name(self, player):
+        """A speaker's display name: the visible name most of their lines
+        carry (of equals, the one met first)."""
+        counts = {}
+        for line in self.event_lines():
+            if line.player == str(player):
+                name = visible(line.name)
+                counts[name] = counts.get(name, 0) + 1
+        return max(counts.items(), key=lambda item: item[1])[0]
+
+    def place_per_day(self, location):
+        """A place's lines on each of the ten days, 12 to 21."""
+        here = [line.day for line in self.event_lines() if line.location == str(location)]
+        return [here.count(day) for day in range(12, 22)]
+
+
+def _id_order(key):
+    return (0, int(key), "") if key.isdigit() else (1, 0, key)
+
+
+def ranked(counts):
+    """[(id, count)] of a dict: most first, equal counts by id (numeric ids by value)."""
+    return sorted(counts.items(), key=lambda item: (-item[1], _id_order(item[0])))
+
 
 def _number(text):
     try:

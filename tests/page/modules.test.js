@@ -149,3 +149,25 @@ test('plain markup decoded pass by pass, alone or many fragments joined, as the 
   // Joined with a separator that no pass touches, the passes decode each part alone.
   assert.deepEqual(decodeAll(fragments.join('\u0000')).split('\u0000'), fragments.map(oracleVisible));
 });
+
+test('a ranked list\'s drawn names: a long name is cut, a place\'s bracketed qualifier stays whole', () => {
+  const { SvgChart } = load('chat_counts.js', 'svg_chart.js');
+  // [label, with a colour dot, the text drawn]
+  const cases = [
+    ['Heaven', false, 'Heaven'],
+    ['Boiler Room (F deck)', false, 'Boiler Room (F deck)'],
+    ['First class dining room, operating rooms and wards', false, 'First class dining room, o\u2026'],
+    // Two boiler rooms of G deck, told apart by the id at the end.
+    ['Boiler Room (G deck, id 146)', false, 'Boiler Ro\u2026 (G deck, id 146)'],
+    ['Boiler Room (G deck, id 147)', true, 'Boiler\u2026 (G deck, id 147)'],
+    // A qualifier that leaves the name no room is cut like the rest.
+    ['Ward (the ward on the lowest deck of all)', false, 'Ward (the ward on the lowe\u2026'],
+    ['Lifeboat 16', true, 'Lifeboat 16'],
+  ];
+  for (const [label, colour, drawn] of cases) {
+    const svg = SvgChart.ranking({ label: 'Where', width: 380, items: [{ label, value: 3, text: `${label}: 3 lines`, colour: colour ? '#224466' : '' }] });
+    const text = /<text class="chart_label"[^>]*>([^<]*)<\/text>/.exec(svg)[1];
+    assert.equal(text, drawn, label);
+    assert.ok(text.length <= (colour ? 25 : 27), label);
+  }
+});

@@ -65,3 +65,13 @@ add_test(NAME window_reader_save_and_left_off
                  $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
                  -k SaveTest -k LeftOffTest)
 set_tests_properties(window_reader_save_and_left_off PROPERTIES TIMEOUT 900 RESOURCE_LOCK display)
+
+# The archive's views on a 1024 x 768 screen with real input: the overview
+# by its key and its button against the oracle, its ways in, a speaker's page
+# from a name in the chat, Esc and Back; Back and Forward by the mouse's
+# buttons and Alt+Left/Right; a reload afresh at day 12; screenshots.
+add_test(NAME window_views
+         COMMAND xvfb-run -a -s "-screen 0 1024x768x24"
+                 python3 ${CMAKE_CURRENT_LIST_DIR}/views_window_test.py
+                 $<TARGET_FILE:shell_test_host> ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set_tests_properties(window_views PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
