@@ -9,7 +9,10 @@
 // colour): while the mode is on, a style sheet of this module overrides each
 // colour met on the page by a rule on that exact style. With the speakers'
 // own colours, only the text in a search's mark is ruled so, against the
-// mark alone: the line keeps its colour, and the marked words read. Lines are
+// mark alone: the line keeps its colour, and the marked words read; such a
+// rule is made only once a line of that colour holds a mark, since every rule
+// added makes the engine restyle the whole page (WebKitGTK took 0.5 s a time
+// over a filling day, and held back the reader's keys and clicks). Lines are
 // watched as they come in, in any list of the page, so that each colour has
 // its rules before the line is first painted. The grounds come from the
 // page's style sheet, where they are drawn: `--line-grounds` for the screen
@@ -21,6 +24,7 @@ var LegibleColours = (function () {
     var TARGET = 4.5;
 
     var known = new Map(); // a line's style text -> its colour ({ r, g, b }), null when unreadable
+    var marked = new Set(); // the line styles met with a mark inside: their mark rules are made
     var on = false;
     var grounds = { screen: [], print: [], mark: [] };
     var sheet = null;      // the <style> element of the rules
@@ -164,9 +168,10 @@ var LegibleColours = (function () {
         if (colour === null) return '';
         var line = '.chat_message[style=' + cssString(style) + ']';
         if (!on) {
-            var marked = legible(colour, grounds.mark);
-            if (marked === colour) return '';
-            return '@media screen { ' + line + ' mark { color: ' + hex(marked) + ' !important; } }\n';
+            if (!marked.has(style)) return '';
+            var shown = legible(colour, grounds.mark);
+            if (shown === colour) return '';
+            return '@media screen { ' + line + ' mark { color: ' + hex(shown) + ' !important; } }\n';
         }
         var screen = legible(colour, grounds.screen);
         var paper = legible(colour, grounds.print);
@@ -180,19 +185,41 @@ var LegibleColours = (function () {
         return match === null ? null : parse(match[1]);
     }
 
+    function addRules(rules) {
+        var list = sheet.sheet;
+        // Each at the end.
+        rules.split('\n').filter(Boolean).forEach(function (rule) { list.insertRule(rule, list.cssRules.length); });
+    }
+
     function note(style) {
         if (style === null || known.has(style)) return;
         var colour = colourOfStyle(style);
         known.set(style, colour);
-        if (colour === null) return;
-        var rules = rulesFor(style, colour);
-        var list = sheet.sheet;
-        // Two rules, each at the end.
-        rules.split('\n').filter(Boolean).forEach(function (rule) { list.insertRule(rule, list.cssRules.length); });
+        if (colour !== null && on) addRules(rulesFor(style, colour));
+    }
+
+    // A line of `style` holds a mark: with the speakers' own colours, its
+    // mark rule is made now (once per style).
+    function noteMark(style) {
+        if (style === null || marked.has(style)) return;
+        note(style);
+        marked.add(style);
+        var colour = known.get(style);
+        if (colour !== null && !on) addRules(rulesFor(style, colour));
+    }
+
+    // The marks in `root` (itself one, or inside it), each in its line.
+    function noteMarks(root) {
+        var marks = root.nodeName === 'MARK' ? [root] : root.getElementsByTagName('mark');
+        for (var i = 0; i < marks.length; i++) {
+            var line = marks[i].closest('.chat_message[style]');
+            if (line !== null) noteMark(line.getAttribute('style'));
+        }
     }
 
     function noteLines(root) {
         if (root.nodeType !== 1) return;
+        noteMarks(root);
         var first = root.firstElementChild;
         if (root.classList.contains('chat_message') && first !== null && first.classList.contains('chat_message')) {
             note(first.getAttribute('style'));

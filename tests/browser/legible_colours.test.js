@@ -241,3 +241,54 @@ test('the colour arithmetic of the page module: darker on light grounds, lighter
   }
   await opened.close();
 });
+
+// As designed, a line's colour needs no rule of the page's: only its marks
+// do. A day filling without a search adds no style rule (each rule added
+// restyles the whole page, which held back keys and clicks in WebKitGTK
+// while a long day filled); a search adds them for the colours it marks.
+test('as designed: a day filling without a search adds no style rule; a search rules only the colours it marks', async (t) => {
+  const DAY = 86400;
+  const rows = [{ time: 100, entry: { id: '1', name: 'First', locationId: '12', color: '#000000', message: 'The first day.' } }]
+    .concat(COLOURS.map((color, i) => ({
+      time: DAY + 100 + i,
+      entry: {
+        id: String(1 + (i % 40)), name: `Speaker ${i}`, locationId: '12', color,
+        message: i % 2 === 0 ? `Line ${i} holds the ${WORD} word.` : `Line ${i} holds none.`,
+      },
+    })));
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  const { page } = opened;
+  await waitForChat(page);
+  // The page's style rules on a line's own style, in every sheet.
+  const rules = () => page.evaluate(() => Array.from(document.styleSheets)
+    .flatMap((sheet) => Array.from(sheet.cssRules))
+    .filter((rule) => rule.cssText.includes('.chat_message[style=')).length);
+  const before = await rules();
+  await page.click('#day_buttons [data-day="13"]');
+  await page.waitForFunction((n) => document.querySelectorAll('#history_chat .chat_message > .chat_message').length === n,
+    COLOURS.length, { timeout: 60000 });
+  await chatSettled(page);
+
+  await t.test('the day of every colour in, no search: the style sheets as they were', async () => {
+    assert.equal(await rules(), before);
+    assert.equal(before, 0);
+    const lines = await readLines(page);
+    assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.map(rgbOf));
+  });
+
+  await t.test('searched: every marked word reads at 4.5:1 on its mark, a rule at most per marked colour', async () => {
+    await page.fill('#search', WORD);
+    await page.waitForFunction((q) => ViewState.current().query === q && !SearchField.pending(), WORD);
+    await chatSettled(page);
+    const lines = await readLines(page);
+    const marked = lines.filter((l) => l.markColour !== null);
+    assert.equal(marked.length, Math.ceil(COLOURS.length / 2));
+    assert.deepEqual(marked.filter((l) => contrast(rgbOf(l.markColour), rgbOf(l.markGround)) < 4.5), []);
+    const added = (await rules()) - before;
+    assert.ok(added > 0 && added <= new Set(marked.map((l) => l.style)).size, `rules added: ${added}`);
+  });
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
