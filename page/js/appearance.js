@@ -20,7 +20,7 @@ var Appearance = (function () {
     var root = document.documentElement;
 
     function layoutValue(value) {
-        return value === 'reader' ? 'reader' : 'specified';
+        return value === 'reader' ? 'reader' : 'designed';
     }
 
     // The nearest of the sizes offered.
@@ -42,7 +42,7 @@ var Appearance = (function () {
         return ReaderStore.read(STORED, function (value) {
             if (value === null || typeof value !== 'object') return null;
             return {
-                layout: value.layout === 'reader' || value.layout === 'specified' ? value.layout : 'specified',
+                layout: value.layout === 'reader' || value.layout === 'designed' ? value.layout : 'designed',
                 text_size: ReaderStore.wholeIn(value.text_size, TEXT_SIZES[0], TEXT_SIZES[TEXT_SIZES.length - 1]) !== null
                     ? textSizeValue(value.text_size) : READER_TEXT_SIZE,
                 colours: coloursValue(value.colours),
@@ -104,14 +104,14 @@ var Appearance = (function () {
         }
         if (!PageKeys.plain(event) || context.typing || (event.key !== 'l' && event.key !== 'L')) return false;
         event.preventDefault();
-        setLayout(ViewState.current().layout === 'reader' ? 'specified' : 'reader');
+        setLayout(ViewState.current().layout === 'reader' ? 'designed' : 'reader');
         return true;
     }
 
     // The keys, the kept look and the root's classes; the look kept at the
     // last start applies at once (this runs while the document's head is
     // read, before anything is painted).
-    var first = stored() || { layout: 'specified', text_size: READER_TEXT_SIZE, colours: '' };
+    var first = stored() || { layout: 'designed', text_size: READER_TEXT_SIZE, colours: '' };
     ViewState.define('layout', first.layout, layoutValue);
     ViewState.define('text_size', first.text_size, textSizeValue);
     ViewState.define('colours', first.colours, coloursValue);

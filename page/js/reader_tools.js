@@ -38,7 +38,7 @@ var ReaderTools = (function () {
         parts.layout = button('layout_button', 'Reader layout');
         parts.layout.setAttribute('aria-keyshortcuts', 'L');
         parts.layout.addEventListener('click', function () {
-            Appearance.setLayout(ViewState.current().layout === 'reader' ? 'specified' : 'reader');
+            Appearance.setLayout(ViewState.current().layout === 'reader' ? 'designed' : 'reader');
         });
 
         var colours_label = document.createElement('label');
@@ -79,13 +79,13 @@ var ReaderTools = (function () {
         [['print_button', 'Print\u2026', actions.print, 'Control+P'],
             ['save_button', 'Save\u2026', actions.save, 'Control+S'],
             ['kept_button', 'Kept lines', actions.kept, null],
-            ['keys_button', 'Keys', actions.keys, '?']].forEach(function (spec) {
-            if (!spec[2]) return;
-            var element = button(spec[0], spec[1]);
-            if (spec[3]) element.setAttribute('aria-keyshortcuts', spec[3]);
-            element.addEventListener('click', function () { spec[2](); });
+            ['keys_button', 'Keys', actions.keys, '?']].forEach(function (tool) {
+            if (!tool[2]) return;
+            var element = button(tool[0], tool[1]);
+            if (tool[3]) element.setAttribute('aria-keyshortcuts', tool[3]);
+            element.addEventListener('click', function () { tool[2](); });
             controls.appendChild(element);
-            parts[spec[0]] = element;
+            parts[tool[0]] = element;
         });
 
         parts.status = document.createElement('p');

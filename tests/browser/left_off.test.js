@@ -194,7 +194,7 @@ test('stored places that are unreadable, foreign or out of range are ignored, an
       await reloadWith(page, 'place', text);
       const seen = await shown(page);
       assert.equal(seen.note, null, 'no note');
-      assert.deepEqual(seen.state, { ...START, layout: 'specified', size: 16 });
+      assert.deepEqual(seen.state, { ...START, layout: 'designed', size: 16 });
       assert.equal(seen.top, chat.lines(12)[0].text);
       // The next save writes a valid record over it.
       await page.click('.deck_button[data-day="13"]');
@@ -348,7 +348,7 @@ test('the reader layout\'s control and key switch it; it comes back after a relo
     pressed: document.getElementById('layout_button').getAttribute('aria-pressed'),
   }));
   const on = { state: 'reader', root: true, pressed: 'true' };
-  const off = { state: 'specified', root: false, pressed: 'false' };
+  const off = { state: 'designed', root: false, pressed: 'false' };
   await t.test('as designed at first', async () => assert.deepEqual(await layout(), off));
   // [how, the layout afterwards]
   const steps = [

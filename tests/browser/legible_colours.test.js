@@ -141,10 +141,10 @@ test(`the speakers' ${COLOURS.length} colours: as designed unchanged; legible an
 
   const modes = [
     // [what, layout, colours, ground of the lines: 'parchment image' or read from the page]
-    ['legible in the designed layout', 'specified', 'legible', 'image'],
+    ['legible in the designed layout', 'designed', 'legible', 'image'],
     ['legible in the reader layout', 'reader', 'legible', 'page'],
     ['dark theme in the reader layout', 'reader', 'dark', 'page'],
-    ['dark theme in the designed layout', 'specified', 'dark', 'page'],
+    ['dark theme in the designed layout', 'designed', 'dark', 'page'],
   ];
   for (const [what, layout, colours, groundFrom] of modes) {
     await t.test(what, async () => {
@@ -187,7 +187,7 @@ test(`the speakers' ${COLOURS.length} colours: as designed unchanged; legible an
   }
 
   await t.test('back to the speakers\' own colours: every line as designed again', async () => {
-    await page.evaluate(() => ViewState.change({ layout: 'specified', colours: 'own' }));
+    await page.evaluate(() => ViewState.change({ layout: 'designed', colours: 'own' }));
     const lines = await readLines(page);
     assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.map(rgbOf));
   });

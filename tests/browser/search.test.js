@@ -299,7 +299,7 @@ test('day keys, the pressed day button, "/" and Esc', async (t) => {
     await page.click('.deck_button[data-day="18"]');
     assert.deepEqual(await state(), at(18));
   });
-  await t.test('the pressed button looks pressed, the others as specified', async () => {
+  await t.test('the pressed button looks pressed, the others as designed', async () => {
     await page.mouse.move(1, 1);
     const faces = await page.$$eval('.deck_button', (bs) => bs.map((b) => {
       const style = getComputedStyle(b);

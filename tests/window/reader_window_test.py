@@ -30,7 +30,7 @@ HOST = TOOLS = ROOT = SHOTS = None
 CHAT = None
 PROBE = os.path.join(HERE, "pages", "reader_probe.js")
 SAVE_DIALOG = "Save the chat"
-SPECIFIED_TEXT_PX = 12
+DESIGNED_TEXT_PX = 12
 READER_TEXT_PX = 16
 
 
@@ -177,13 +177,13 @@ class ReaderLayoutTest(ReaderCase):
                 # focus goes to the first day's button.)
                 host.click(page["days"]["12"])
                 font = host.page(lambda p: p["active"] == "day 12")["chat_font"]
-                self.assertEqual(font, SPECIFIED_TEXT_PX)
+                self.assertEqual(font, DESIGNED_TEXT_PX)
                 for keys in ("ctrl+plus", "ctrl+equal", "ctrl+minus", "ctrl+0"):
                     host.key(keys)
                 time.sleep(1.5)
                 page = host.get("page")
                 self.assertEqual((page["reader"], page["chat_font"], page["zoom"], page["viewport"]),
-                                 (False, SPECIFIED_TEXT_PX, 1.0, viewport))
+                                 (False, DESIGNED_TEXT_PX, 1.0, viewport))
 
                 # L: the reader layout, every day and the whole chat on screen.
                 host.key("l")
@@ -215,13 +215,13 @@ class ReaderLayoutTest(ReaderCase):
                 # text size, and the keys do nothing once more.
                 host.click(host.get("page")["controls"]["layout_button"])
                 page = host.page(lambda p: not p["reader"] and p["layout_pressed"] == "false" and
-                                 p["chat_font"] == SPECIFIED_TEXT_PX)
+                                 p["chat_font"] == DESIGNED_TEXT_PX)
                 host.click(page["days"]["12"])
                 host.page(lambda p: p["active"] == "day 12")
                 host.key("ctrl+plus")
                 time.sleep(1.5)
                 page = host.get("page")
-                self.assertEqual((page["reader"], page["chat_font"], page["zoom"]), (False, SPECIFIED_TEXT_PX, 1.0))
+                self.assertEqual((page["reader"], page["chat_font"], page["zoom"]), (False, DESIGNED_TEXT_PX, 1.0))
         self.assertTrue(host.ping())
         self.assertEqual(host.close(), 0)
 
