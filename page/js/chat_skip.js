@@ -10,7 +10,7 @@
 // The rules live in a style element of their own: the lines' markup stays as
 // it is. The fill's slices tell whether the engine skips at a flat cost;
 // where the cost of a slice grows with the lines skipped, the rules are
-// dropped for good in that region (bench/README.md, "Skipping lines out of
+// dropped for good, in every region (bench/README.md, "Skipping lines out of
 // sight"). They wait, too, for the page's font to be loaded.
 var ChatSkip = (function () {
     'use strict';
@@ -46,6 +46,17 @@ var ChatSkip = (function () {
         return widest;
     }
 
+    // The engine's cost per skipped line grew once, in any region: every
+    // region goes without skipping from then on, the one being filled at
+    // once. Where it grows, it grows whatever a region's lines are
+    // (bench/README.md, "Skipping lines out of sight").
+    var engine = { refused: false, regions: [] };
+
+    function refuse() {
+        engine.refused = true;
+        for (var i = 0; i < engine.regions.length; i++) engine.regions[i]();
+    }
+
     function entityCharacter(entity, number) {
         var code = number[0] === 'x' || number[0] === 'X' ? parseInt(number.slice(1), 16) : parseInt(number, 10);
         // Out of the measured ranges (or no character at all): fails the test.
@@ -59,11 +70,6 @@ var ChatSkip = (function () {
     function create(selector, options) {
         var skip = null; // { style, width, glyph, height, kept, off, early, slow } once begun
         var wrapped = Boolean(options && options.wrapped);
-        // The engine's cost per skipped line grew once in this region: its
-        // later chats go without skipping. Each region tells for itself: a
-        // region whose lines all fit (`wrapped`) needs no rules per line, and
-        // costs the engine differently from one that keeps lines out.
-        var refused = false;
 
         // Whether a line's markup provably fits the chat's width. Only the
         // tags a line of text holds may appear; they are taken out without a
@@ -100,7 +106,7 @@ var ChatSkip = (function () {
             var style = getComputedStyle(content);
             skip.width = content.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
             skip.kept = [];
-            skip.off = refused;
+            skip.off = engine.refused;
             skip.early = Infinity; // slices are compared within one chat
             skip.slow = 0;
             write();
@@ -110,7 +116,7 @@ var ChatSkip = (function () {
         // when the engine and the font allow it; the lines already in are
         // looked at as well.
         function begin(content) {
-            if (skip !== null || refused) return;
+            if (skip !== null || engine.refused) return;
             var glyph = widestGlyph(content);
             if (glyph <= 0) return;
             var style = document.createElement('style');
@@ -153,12 +159,16 @@ var ChatSkip = (function () {
                 return;
             }
             skip.slow = line_ms > 10 * skip.early + 1 ? skip.slow + 1 : 0;
-            if (skip.slow >= 2) {
-                refused = true;
-                skip.off = true;
-                write();
-            }
+            if (skip.slow >= 2) refuse();
         }
+
+        // The rules go in this region, now and for its later chats.
+        function drop() {
+            if (skip === null || skip.off) return;
+            skip.off = true;
+            write();
+        }
+        engine.regions.push(drop);
 
         // Notes lines about to be appended at 0-based position `first` on:
         // those that may be wider than the chat keep their own rendering.
