@@ -15,7 +15,7 @@ fi
 
 shot="${SCREENSHOT:-$PWD/build/window.png}"
 echo "run: no display here; running under Xvfb, screenshot to $shot"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   program="$1"; shot="$2"
   "$program" & pid=$!
   # Wait until the screen stops changing: the page has loaded and drawn.

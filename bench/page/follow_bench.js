@@ -21,7 +21,7 @@ const ENGINES = process.argv[3] ? [process.argv[3]] : ['webkit', 'chromium'];
 const DRIVER = path.join(__dirname, 'probe', 'follow_driver.js');
 
 if (ENGINES.includes('webkit') && !process.env.DISPLAY) {
-  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
+  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24 -noreset', process.execPath, ...process.argv.slice(1)],
     { stdio: 'inherit' });
   process.exit(again.status === null ? 1 : again.status);
 }

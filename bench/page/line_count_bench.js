@@ -16,7 +16,7 @@ const PROBE = path.join(__dirname, 'probe', 'line_count_probe.html');
 const ROUNDS = Number(process.argv[2] || 3);
 
 if (!process.env.DISPLAY) {
-  const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, __filename, ...process.argv.slice(2)],
+  const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24 -noreset', process.execPath, __filename, ...process.argv.slice(2)],
     { stdio: 'inherit' });
   process.exit(run.status === null ? 1 : run.status);
 }

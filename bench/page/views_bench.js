@@ -27,7 +27,7 @@ const DRIVER = path.join(__dirname, 'probe', 'views_driver.js');
 const KEYS = ['overview', 'speaker', 'place', 'overview with a search', 'speaker with a search', 'place with a search'];
 
 if (ENGINES.includes('webkit') && !process.env.DISPLAY) {
-  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
+  const again = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24 -noreset', process.execPath, ...process.argv.slice(1)],
     { stdio: 'inherit' });
   process.exit(again.status === null ? 1 : again.status);
 }

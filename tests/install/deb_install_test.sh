@@ -81,14 +81,14 @@ say "starting $program under Xvfb"
 xdg="$work/xdg"
 mkdir -p "$xdg"
 XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache" XDG_CONFIG_HOME="$xdg/config" \
-  in_background timeout -k 10 420 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  in_background timeout -k 10 420 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   python3 "$window_test" "$program" "$closer" "$test_host" "$shots" -k title_size_and_icon -k chat_of_day_12
 # It ran with the test's folders, so nothing went into the real home.
 [[ -d "$xdg/data/$app_id" ]]
 
 say "starting it from its menu entry, as a desktop does"
 XDG_DATA_HOME="$xdg/data" XDG_CACHE_HOME="$xdg/cache" XDG_CONFIG_HOME="$xdg/config" \
-  in_background timeout -k 10 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  in_background timeout -k 10 120 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
     set -euo pipefail
     gio launch "$1"
     window=$(xdotool search --sync --onlyvisible --name "^Solmerand Zezuzi - History 2024\$" | head -1)

@@ -13,7 +13,7 @@ target_link_libraries(drag_source PRIVATE PkgConfig::DRAG_SOURCE_GTK)
 
 foreach(case bridge events links settings profile missing_engine file_drop download)
   add_test(NAME shell.${case}
-           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+           COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
                    ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/shell_cases.py ${case}
                    --host $<TARGET_FILE:shell_test_host> --program $<TARGET_FILE:solmerand_vuvezo_history_offline>
                    --drag-source $<TARGET_FILE:drag_source>)

@@ -28,12 +28,12 @@ add_test(NAME windows_webview2_runtime_finder
                  ${WINDOWS_BUILD_DIR}/tests/windows/webview2_runtime_probe.exe)
 
 add_test(NAME windows_missing_runtime_dialog
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
                  ${DEBIAN_PYTHON} ${WIN_TESTS}/missing_runtime_test.py ${WINE_TEST_PREFIX} ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe ${CMAKE_BINARY_DIR}/windows_missing_runtime.png)
 
 add_test(NAME windows_program_window
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
                  ${DEBIAN_PYTHON} ${WIN_TESTS}/program_window_test.py ${WINE_TEST_PREFIX} ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe
                  ${WINDOWS_BUILD_DIR}/tests/windows/engine_that_never_answers.dll
@@ -41,7 +41,7 @@ add_test(NAME windows_program_window
 
 # The view's whole path against a stand-in runtime that plays the engine.
 add_test(NAME windows_stand_in_runtime
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
                  ${DEBIAN_PYTHON} ${WIN_TESTS}/stand_in_runtime_test.py ${WINE_TEST_PREFIX} ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe
                  ${WINDOWS_BUILD_DIR}/tests/windows/stand_in_runtime.dll)
@@ -49,7 +49,7 @@ add_test(NAME windows_stand_in_runtime
 # The installer: the package's fields, then install, start, upgrade and
 # uninstall in a fresh prefix of its own.
 add_test(NAME windows_installer
-         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
+         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
                  ${DEBIAN_PYTHON} ${WIN_TESTS}/installer_test.py
                  ${WINDOWS_BUILD_DIR}/solmerand-vuvezo-history-offline-${PROJECT_VERSION}.msi ${WIN_PROGRAM}
                  ${WINDOWS_BUILD_DIR}/tests/windows/window_texts.exe
