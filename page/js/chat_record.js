@@ -152,6 +152,21 @@ var ChatRecord = (function () {
         };
     }
 
+    // The style texts the lines of these records carry ("color: #788e45;"),
+    // each once, read from the stored texts without parsing them: a colour
+    // written with an escape is left out (its lines are met as they come).
+    function lineStyles(records) {
+        var styles = new Set();
+        var colour = /"color"\s*:\s*"([^"\\]*)"/;
+        for (var i = 0; i < records.length; i++) {
+            var text = records[i] && records[i].message;
+            if (typeof text !== 'string') continue;
+            var found = colour.exec(text);
+            if (found !== null) styles.add('color: ' + found[1] + ';');
+        }
+        return styles;
+    }
+
     // ---- Visible text ---------------------------------------------------
 
     // Whether a fragment holds no markup but the five entities and "<br>".
@@ -237,6 +252,7 @@ var ChatRecord = (function () {
         shownMessage: shownMessage,
         saidPart: saidPart,
         lineMarkup: lineMarkup,
+        lineStyles: lineStyles,
         isPlainMarkup: isPlainMarkup,
         PLAIN_PASSES: PLAIN_DECODING.length,
         decodePass: decodePass,

@@ -33,6 +33,8 @@ function HistoryHandler() {
         return;
     }
     history = table;
+    // Every colour's rules before the first line goes in.
+    LegibleColours.prepare(ChatRecord.lineStyles(history));
     ShowHistory(day, player_location, player_player);
     ArchivePanel.refresh();
     ChatSearch.buildSoon(ChatDayIndex(), function () {

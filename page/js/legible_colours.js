@@ -9,15 +9,18 @@
 // colour): while the mode is on, a style sheet of this module overrides each
 // colour met on the page by a rule on that exact style. With the speakers'
 // own colours, only the text in a search's mark is ruled so, against the
-// mark alone: the line keeps its colour, and the marked words read; such a
-// rule is made only once a line of that colour holds a mark, since every rule
-// added makes the engine restyle the whole page (WebKitGTK took 0.5 s a time
-// over a filling day, and held back the reader's keys and clicks). Lines are
-// watched as they come in, in any list of the page, so that each colour has
-// its rules before the line is first painted. The grounds come from the
-// page's style sheet, where they are drawn: `--line-grounds` for the screen
-// in the look in force, `--mark-ground` for the marks as designed,
-// `--print-grounds` for paper.
+// mark alone: the line keeps its colour, and the marked words read. Every
+// colour of the history has its rules at once, when the table has arrived
+// and before a line is in, since every rule added makes the engine lay out
+// the whole page again (WebKitGTK: seconds a rule with a marked day in). A
+// style's rule names the line alone (a custom property, which one rule for
+// every mark reads), so that the engine tries the styles once a line, not
+// once a mark (bench/README.md, "Following a character or a scene"). Lines
+// are watched as they come in, in any list of the page, so that a colour not
+// read from the stored texts has its rules before the line is first painted.
+// The grounds come from the page's style sheet, where they are drawn:
+// `--line-grounds` for the screen in the look in force, `--mark-ground` for
+// the marks as designed, `--print-grounds` for paper.
 var LegibleColours = (function () {
     'use strict';
 
@@ -171,7 +174,7 @@ var LegibleColours = (function () {
             if (!marked.has(style)) return '';
             var shown = legible(colour, grounds.mark);
             if (shown === colour) return '';
-            return '@media screen { ' + line + ' mark { color: ' + hex(shown) + ' !important; } }\n';
+            return line + ' { --mark-text: ' + hex(shown) + '; }\n';
         }
         var screen = legible(colour, grounds.screen);
         var paper = legible(colour, grounds.print);
@@ -237,6 +240,29 @@ var LegibleColours = (function () {
         }
     }
 
+    // Makes the rules of every style in `styles` (line style texts) at once,
+    // in one change of the sheet, as if each had been met with a mark. Called
+    // before a page's lines go in: a rule added later, once a long chat or
+    // list is in, makes WebKitGTK lay out the whole page again.
+    function prepare(styles) {
+        styles.forEach(function (style) {
+            if (!known.has(style)) known.set(style, colourOfStyle(style));
+            marked.add(style);
+        });
+        if (sheet !== null) writeRules();
+    }
+
+    // The marks' text in the colour their line's rule names, if any: one
+    // rule for every mark, and per style a rule on the line alone, so that
+    // the engine tries the styles once a line rather than once a mark.
+    var MARK_RULE = '@media screen { .chat_message mark { color: var(--mark-text, currentColor) !important; } }\n';
+
+    function writeRules() {
+        var text = MARK_RULE;
+        known.forEach(function (colour, style) { text += rulesFor(style, colour); });
+        if (sheet.textContent !== text) sheet.textContent = text;
+    }
+
     // Turns the legible colours on or off; on again after the grounds have
     // changed (another layout or theme), the rules are made anew for them.
     // The root element's class legible_colours is set by the caller.
@@ -248,9 +274,7 @@ var LegibleColours = (function () {
             sheet.id = 'legible_colours';
             document.head.appendChild(sheet);
         }
-        var text = '';
-        known.forEach(function (colour, style) { text += rulesFor(style, colour); });
-        sheet.textContent = text;
+        writeRules();
         if (observer === null) {
             observer = new MutationObserver(onMutations);
             observer.observe(document.documentElement, { childList: true, subtree: true });
@@ -275,6 +299,7 @@ var LegibleColours = (function () {
         toHsl: toHsl,
         legible: legible,
         use: use,
+        prepare: prepare,
         shownOn: shownOn,
     };
 }());
