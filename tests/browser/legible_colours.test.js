@@ -13,7 +13,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { openSession, BUILD } = require('./lib/harness');
 const { Chat } = require('../oracle/expected_chat');
-const { historyTable, LOCATIONS, TRANSLATION, openChatPage, waitForChat, chatSettled } = require('./fixtures/chat_page');
+const { storedText, historyTable, LOCATIONS, TRANSLATION, openChatPage, waitForChat, chatSettled } = require('./fixtures/chat_page');
 
 let session;
 test.before(async () => { session = await openSession(); });
@@ -243,11 +243,15 @@ test('the colour arithmetic of the page module: darker on light grounds, lighter
 });
 
 // As designed, a line's colour needs no rule of the page's: only its marks
-// do. A day filling without a search adds no style rule (each rule added
-// restyles the whole page, which held back keys and clicks in WebKitGTK
-// while a long day filled); a search adds them for the colours it marks.
-test('as designed: a day filling without a search adds no style rule; a search rules only the colours it marks', async (t) => {
+// do. Every rule added later, with a long chat in, makes the engine lay out
+// the whole page again (WebKitGTK: seconds a rule once a day was marked), so
+// the colours read from the history's stored texts all have their rules
+// before the first line goes in; only a colour that the texts hide from that
+// first reading is met as its line comes, and ruled once one of its lines
+// holds a mark.
+test('as designed: the rules are made before the first line; filling a day and searching add none but for a colour met late', async (t) => {
   const DAY = 86400;
+  const LATE = '#fdfd96'; // pale: on the mark's ground it must change
   const rows = [{ time: 100, entry: { id: '1', name: 'First', locationId: '12', color: '#000000', message: 'The first day.' } }]
     .concat(COLOURS.map((color, i) => ({
       time: DAY + 100 + i,
@@ -255,7 +259,13 @@ test('as designed: a day filling without a search adds no style rule; a search r
         id: String(1 + (i % 40)), name: `Speaker ${i}`, locationId: '12', color,
         message: i % 2 === 0 ? `Line ${i} holds the ${WORD} word.` : `Line ${i} holds none.`,
       },
-    })));
+    })))
+    .concat([{
+      // The colour member twice: the stored text's first names a colour
+      // already met, the entry takes the second.
+      time: DAY + 100 + COLOURS.length,
+      text: '{"color":"#000000",' + storedText({ id: '41', name: 'Twice', locationId: '12', color: LATE, message: `The last holds the ${WORD} word.` }).slice(1),
+    }]);
   const opened = await openChatPage(session, {
     translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
   });
@@ -268,26 +278,26 @@ test('as designed: a day filling without a search adds no style rule; a search r
   const before = await rules();
   await page.click('#day_buttons [data-day="13"]');
   await page.waitForFunction((n) => document.querySelectorAll('#history_chat .chat_message > .chat_message').length === n,
-    COLOURS.length, { timeout: 60000 });
+    COLOURS.length + 1, { timeout: 60000 });
   await chatSettled(page);
 
-  await t.test('the day of every colour in, no search: the style sheets as they were', async () => {
+  await t.test('the day of every colour in, no search: no rule added, every line in its own colour', async () => {
+    assert.ok(before > 0 && before <= COLOURS.length + 1, `rules made at the start: ${before}`);
     assert.equal(await rules(), before);
-    assert.equal(before, 0);
     const lines = await readLines(page);
-    assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.map(rgbOf));
+    assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.concat([LATE]).map(rgbOf));
   });
 
-  await t.test('searched: every marked word reads at 4.5:1 on its mark, a rule at most per marked colour', async () => {
+  await t.test('searched: every marked word reads at 4.5:1 on its mark; one rule added, for the colour met late', async () => {
     await page.fill('#search', WORD);
     await page.waitForFunction((q) => ViewState.current().query === q && !SearchField.pending(), WORD);
     await chatSettled(page);
     const lines = await readLines(page);
     const marked = lines.filter((l) => l.markColour !== null);
-    assert.equal(marked.length, Math.ceil(COLOURS.length / 2));
+    assert.equal(marked.length, Math.ceil(COLOURS.length / 2) + 1);
     assert.deepEqual(marked.filter((l) => contrast(rgbOf(l.markColour), rgbOf(l.markGround)) < 4.5), []);
-    const added = (await rules()) - before;
-    assert.ok(added > 0 && added <= new Set(marked.map((l) => l.style)).size, `rules added: ${added}`);
+    assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.filter((c, i) => i % 2 === 0).concat([LATE]).map(rgbOf));
+    assert.equal((await rules()) - before, 1);
   });
   assert.deepEqual(opened.errors, []);
   await opened.close();
