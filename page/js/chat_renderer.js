@@ -35,7 +35,7 @@ var ChatRenderer = (function () {
     var FILL_MIN_SLICE = 20;
     var FILL_MAX_SLICE = 2000;
     var LONG_MAX_SLICE = 8000;    // for a long list (option `long`)
-    var LONG_SHARE = 16;          // a long list's slice adds at least 1/16 of its lines shown
+    var SHOWN_SHARE = 16;         // a slice adds at least 1/16 of the lines shown
     var FILL_SLICE_MS = 25;
     var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (ChatSkip)
     var FILL_MS_PER_LINE = 0.013;
@@ -85,13 +85,15 @@ var ChatRenderer = (function () {
     // line wrappers (default "chat_message").
     function create(bar, skip, onBusyChange, options) {
         var line_class = options && options.lineClass ? options.lineClass : 'chat_message';
-        // A list of tens of thousands of lines: where the engine's share of a
-        // slice (laying out and painting what is shown) grows with the lines
-        // in, a slice sized by its time alone shrinks to the least, while each
-        // costs more than the last, and the fill goes as the square of the
-        // lines. Its slices grow with the list instead, so that the fill has
-        // a few dozen slices however long it is.
-        var long_list = Boolean(options && options.long);
+        // Where the engine's share of a slice grows with the lines in (laying
+        // out and painting what is shown; in Chromium, looking at every line
+        // skipped out of sight, once a frame, as well), a slice sized by its
+        // time alone shrinks to the least while each costs more than the
+        // last, and the fill goes as the square of the lines. So a slice adds
+        // at least a share of the lines shown, and a fill has a few dozen
+        // slices however long it is. A list of tens of thousands of lines
+        // (option `long`) may take bigger slices than a day's chat.
+        var max_slice = options && options.long ? LONG_MAX_SLICE : FILL_MAX_SLICE;
         var fill = null;   // the fill in progress
         var lines = null;  // the lines of the last call: { content, head (records above the first, nearest first), tail, stale }
         var filled = [];   // callbacks waiting for the end of the fill in progress
@@ -263,7 +265,7 @@ var ChatRenderer = (function () {
                 var budget = skipping ? FILL_SKIPPING_SLICE_MS : FILL_SLICE_MS + current.shown * FILL_MS_PER_LINE;
                 current.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / line_ms)));
             }
-            if (long_list && !above) current.slice = Math.max(current.slice, Math.min(LONG_MAX_SLICE, Math.round(current.shown / LONG_SHARE)));
+            if (!above) current.slice = Math.max(current.slice, Math.min(max_slice, Math.round(current.shown / SHOWN_SHARE)));
             var keep = above ? keepFrom(current) : null;
             var shown = current.shown;
             var take = above ? current.before_take : current.take;
@@ -279,12 +281,12 @@ var ChatRenderer = (function () {
             if (above) for (var l = 0; l < shifted.length; l++) shifted[l]();
             var added = current.shown - shown;
             if (added > 0) {
-                var slice_ms = Math.max(performance.now() - start, 1) / added;
+                var spent = Math.max(performance.now() - start, 1);
                 if (above) {
-                    current.above_ms = smoothed(current.above_ms, slice_ms);
+                    current.above_ms = smoothed(current.above_ms, spent / added);
                 } else {
-                    if (skip) skip.noteSlice(current.shown, slice_ms);
-                    current.line_ms = smoothed(current.line_ms, slice_ms);
+                    if (skip) skip.noteSlice(current.shown, added, spent);
+                    current.line_ms = smoothed(current.line_ms, spent / added);
                 }
             }
         }

@@ -18,6 +18,11 @@ var ChatSkip = (function () {
     var HEIGHT_GUESS = 40;   // px of a line not yet laid out, before the first screen tells
     var KEPT_MAX = 50;       // lines left out of the rule in one chat, at most
     var EARLY_LINES = 250;   // a slice ending with at most this many lines shown is early
+    // A later slice's cost beyond its own lines (at the early rate) that
+    // tells the engine's cost grows with the lines skipped: in ms, and in ms
+    // for each line in.
+    var BEYOND_MS = 2;
+    var BEYOND_MS_PER_LINE = 0.02;
     // Characters whose glyphs are measured: Latin, Greek, Cyrillic and general
     // punctuation, and three signs. A line with any other character is not skipped.
     var MEASURED_RANGES = [[0x20, 0x24f], [0x370, 0x4ff], [0x2000, 0x206f], [0x20ac, 0x20ac], [0x2116, 0x2116], [0x2122, 0x2122]];
@@ -145,21 +150,25 @@ var ChatSkip = (function () {
             return skip !== null && !skip.off;
         }
 
-        // Notes what a slice cost for each line, with `shown` lines in at its
-        // end. The early slices of a chat set the mark; two slices in a row
-        // that cost more than ten times as much (plus 1 ms) tell that the
-        // engine's cost per skipped line grows with their number, and the
-        // rules go for good. The margin is wide: a wrong verdict costs a
-        // restyle of every line, and where the cost does grow it soon passes
-        // any bound.
-        function noteSlice(shown, line_ms) {
-            if (!active()) return;
+        // Notes what a slice cost: `added` lines in `spent` ms, with `shown`
+        // lines in at its end. The early slices of a chat set what a line
+        // costs on its own; what a later slice costs beyond its lines at that
+        // rate is the engine's share for the lines already in. Where that
+        // share passes a bound that grows with those lines, three slices in a
+        // row, the engine's cost per skipped line grows, and the rules go for
+        // good. The verdict does not depend on the slices' size, which the
+        // renderer sets. The margin is wide: a wrong verdict costs a restyle
+        // of every line, and where the cost does grow it soon passes any
+        // bound (bench/README.md, "Skipping lines out of sight").
+        function noteSlice(shown, added, spent) {
+            if (!active() || added <= 0) return;
             if (shown <= EARLY_LINES) {
-                skip.early = Math.min(skip.early, line_ms);
+                skip.early = Math.min(skip.early, spent / added);
                 return;
             }
-            skip.slow = line_ms > 10 * skip.early + 1 ? skip.slow + 1 : 0;
-            if (skip.slow >= 2) refuse();
+            var beyond = spent - added * skip.early;
+            skip.slow = beyond > BEYOND_MS + shown * BEYOND_MS_PER_LINE ? skip.slow + 1 : 0;
+            if (skip.slow >= 3) refuse();
         }
 
         // The rules go in this region, now and for its later chats.

@@ -201,6 +201,66 @@ test('lines out of sight are skipped, but not those that might be wider than the
   await opened.close();
 });
 
+// Whether skipping lines out of sight pays is read from what the fill's
+// slices cost, whatever their size: a region whose slices cost more the more
+// lines are in stops skipping, and so does every other region of the page
+// (the engine is the same); a flat cost, in slices of any size, or a pause
+// now and then, does not stop it. The slices are played to a region of the
+// test's own, at the sizes and costs of each case.
+test('skipping stops, in every region, once the slices cost more with the lines in, and only then', async (t) => {
+  const cases = [
+    ['a flat cost per line, in slices a sixteenth of the lines in', { share: 16, perLine: 0.15, perShown: 0 }, null],
+    ['a flat cost per line, in the least slices', { share: 0, perLine: 0.15, perShown: 0 }, null],
+    ['a flat cost with a pause of 500 ms in two slices in a row, now and then', { share: 16, perLine: 0.15, perShown: 0, pauses: true }, null],
+    ['a cost that grows with the lines in, in big slices', { share: 16, perLine: 0.15, perShown: 0.05 }, 1000],
+    ['a cost that grows with the lines in, in the least slices', { share: 0, perLine: 0.15, perShown: 0.05 }, 1000],
+  ];
+  const rows = [];
+  for (let i = 0; i < 60; i++) rows.push({ time: 34 + i, entry: { id: '1', name: 'Ann', locationId: '12', color: '#000000', message: `line ${i}` } });
+  for (const [what, costs, before] of cases) {
+    await t.test(what, async () => {
+      const opened = await openChatPage(session, {
+        translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+      });
+      await waitForChat(opened.page);
+      const seen = await opened.page.evaluate((model) => {
+        const content = document.createElement('div');
+        content.id = 'slices_played';
+        content.style.cssText = 'width: 400px; font: ' + getComputedStyle(chat_bar.getContentElement()).font;
+        for (let i = 0; i < 20; i++) content.appendChild(document.createElement('div')).textContent = 'a line';
+        document.body.appendChild(content);
+        const skip = ChatSkip.create('#slices_played > div');
+        skip.begin(content);
+        const chatLine = chat_bar.getContentElement().lastElementChild;
+        const result = { begun: skip.active(), chatBefore: getComputedStyle(chatLine).contentVisibility, stoppedAt: null };
+        let shown = 30;
+        let added = 100;
+        for (let slice = 0; shown < 20000 && result.stoppedAt === null; slice++) {
+          shown += added;
+          let spent = 1 + model.perLine * added + model.perShown * shown;
+          if (model.pauses && slice % 50 >= 48) spent += 500;
+          skip.noteSlice(shown, added, spent);
+          if (!skip.active()) result.stoppedAt = shown;
+          added = Math.max(20, model.share > 0 ? Math.round(shown / model.share) : 0);
+        }
+        result.chatAfter = getComputedStyle(chatLine).contentVisibility;
+        return result;
+      }, costs);
+      assert.ok(seen.begun, 'the region skips lines at first');
+      assert.equal(seen.chatBefore, 'auto');
+      if (before === null) {
+        assert.equal(seen.stoppedAt, null);
+        assert.equal(seen.chatAfter, 'auto', 'the chat goes on skipping');
+      } else {
+        assert.ok(seen.stoppedAt !== null && seen.stoppedAt < before, `stopped at ${seen.stoppedAt} lines`);
+        assert.equal(seen.chatAfter, 'visible', 'the chat stops skipping too');
+      }
+      assert.deepEqual(opened.errors, []);
+      await opened.close();
+    });
+  }
+});
+
 test('the last line of the longest day can be scrolled to and read', async () => {
   const last = Chat.load().lines(12).pop();
   const { clock, name } = last;
