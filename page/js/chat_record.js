@@ -153,18 +153,46 @@ var ChatRecord = (function () {
     }
 
     // The style texts the lines of these records carry ("color: #788e45;"),
-    // each once, read from the stored texts without parsing them: a colour
-    // written with an escape is left out (its lines are met as they come).
+    // each once, read from the stored texts without parsing them: the last
+    // colour member written as the history writes it (`"color":"#788e45"`;
+    // the last, as the parse keeps the last of two). A colour written
+    // otherwise (with blanks, or an escape) is left out: its lines are met
+    // as they come. A "#rrggbb" colour is told apart by its number, so that
+    // no text is made for one already read (58,120 records).
     function lineStyles(records) {
         var styles = new Set();
-        var colour = /"color"\s*:\s*"([^"\\]*)"/;
+        var seen = new Set();
+        var key = '"color":"';
         for (var i = 0; i < records.length; i++) {
             var text = records[i] && records[i].message;
             if (typeof text !== 'string') continue;
-            var found = colour.exec(text);
-            if (found !== null) styles.add('color: ' + found[1] + ';');
+            var at = text.lastIndexOf(key);
+            if (at < 0) continue;
+            var start = at + key.length;
+            var end = text.indexOf('"', start);
+            if (end < 0) continue;
+            var number = end - start === 7 && text.charCodeAt(start) === 35 ? hexNumber(text, start + 1, end) : -1;
+            if (number >= 0) {
+                if (seen.has(number)) continue;
+                seen.add(number);
+            }
+            var colour = text.slice(start, end);
+            if (colour.indexOf('\\') < 0) styles.add('color: ' + colour + ';');
         }
         return styles;
+    }
+
+    // The number that the hex digits of text[from, to) write; -1 if one is no
+    // hex digit. Upper and lower case count apart: the style texts differ.
+    function hexNumber(text, from, to) {
+        var value = 0;
+        for (var i = from; i < to; i++) {
+            var c = text.charCodeAt(i);
+            var digit = c >= 48 && c <= 57 ? c - 48 : c >= 97 && c <= 102 ? c - 87 : c >= 65 && c <= 70 ? c - 55 + 16 : -1;
+            if (digit < 0) return -1;
+            value = value * 32 + digit;
+        }
+        return value;
     }
 
     // ---- Visible text ---------------------------------------------------

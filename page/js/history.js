@@ -33,8 +33,9 @@ function HistoryHandler() {
         return;
     }
     history = table;
-    // Every colour's rules before the first line goes in.
-    LegibleColours.prepare(ChatRecord.lineStyles(history));
+    // The lines' colours, read when the legible colours' rules are first
+    // needed, and then ruled at once.
+    LegibleColours.prepare(function () { return ChatRecord.lineStyles(table); });
     ShowHistory(day, player_location, player_player);
     ArchivePanel.refresh();
     ChatSearch.buildSoon(ChatDayIndex(), function () {

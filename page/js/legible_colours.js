@@ -10,9 +10,10 @@
 // colour met on the page by a rule on that exact style. With the speakers'
 // own colours, only the text in a search's mark is ruled so, against the
 // mark alone: the line keeps its colour, and the marked words read. Every
-// colour of the history has its rules at once, when the table has arrived
-// and before a line is in, since every rule added makes the engine lay out
-// the whole page again (WebKitGTK: seconds a rule with a marked day in). A
+// colour of the history (read from the stored texts when the table has
+// arrived) has its rules at once, when the first is needed: the first mark
+// met, or the mode turned on; every rule added makes the engine lay out the
+// whole page again (WebKitGTK: seconds a rule with a marked day in). A
 // style's rule names the line alone (a custom property, which one rule for
 // every mark reads), so that the engine tries the styles once a line, not
 // once a mark (bench/README.md, "Following a character or a scene"). Lines
@@ -205,6 +206,12 @@ var LegibleColours = (function () {
     // mark rule is made now (once per style).
     function noteMark(style) {
         if (style === null || marked.has(style)) return;
+        if (adoptPrepared()) {
+            if (!known.has(style)) known.set(style, colourOfStyle(style));
+            marked.add(style);
+            writeRules();
+            return;
+        }
         note(style);
         marked.add(style);
         var colour = known.get(style);
@@ -240,16 +247,29 @@ var LegibleColours = (function () {
         }
     }
 
-    // Makes the rules of every style in `styles` (line style texts) at once,
-    // in one change of the sheet, as if each had been met with a mark. Called
-    // before a page's lines go in: a rule added later, once a long chat or
-    // list is in, makes WebKitGTK lay out the whole page again.
-    function prepare(styles) {
+    // The styles of the page's lines: `read` gives them (a Set of line style
+    // texts). They are read, and their rules made all at once in one change
+    // of the sheet, when the first rule is needed: a mark in a line, or the
+    // legible colours turned on. A rule added later, once a long chat or
+    // list is in, makes WebKitGTK lay out the whole page again; and no rule
+    // is made while none is needed, so that the lines of a day without a
+    // search are not tried against them.
+    var prepared = null;
+
+    function prepare(read) {
+        prepared = read;
+    }
+
+    // Makes the prepared styles known and marked; whether there were any.
+    function adoptPrepared() {
+        if (prepared === null) return false;
+        var styles = prepared();
+        prepared = null;
         styles.forEach(function (style) {
             if (!known.has(style)) known.set(style, colourOfStyle(style));
             marked.add(style);
         });
-        if (sheet !== null) writeRules();
+        return true;
     }
 
     // The marks' text in the colour their line's rule names, if any: one
@@ -268,6 +288,7 @@ var LegibleColours = (function () {
     // The root element's class legible_colours is set by the caller.
     function use(turn_on) {
         on = turn_on;
+        if (on) adoptPrepared();
         grounds = { screen: groundsOf('--line-grounds'), print: groundsOf('--print-grounds'), mark: groundsOf('--mark-ground') };
         if (sheet === null) {
             sheet = document.createElement('style');

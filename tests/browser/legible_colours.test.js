@@ -243,13 +243,14 @@ test('the colour arithmetic of the page module: darker on light grounds, lighter
 });
 
 // As designed, a line's colour needs no rule of the page's: only its marks
-// do. Every rule added later, with a long chat in, makes the engine lay out
-// the whole page again (WebKitGTK: seconds a rule once a day was marked), so
-// the colours read from the history's stored texts all have their rules
-// before the first line goes in; only a colour that the texts hide from that
-// first reading is met as its line comes, and ruled once one of its lines
-// holds a mark.
-test('as designed: the rules are made before the first line; filling a day and searching add none but for a colour met late', async (t) => {
+// do. A day filling without a search adds no style rule (the lines would be
+// tried against each); every rule added once a long chat is in makes the
+// engine lay out the whole page again (WebKitGTK: seconds a rule once a day
+// was marked), so the colours read from the history's stored texts have
+// their rules all at once, when the first mark is met; only a colour that
+// the texts hide from that reading is met as its line comes, and ruled once
+// one of its lines holds a mark.
+test('as designed: no rule while nothing is marked; the first mark makes every colour\'s at once, and later ones add none but for a colour met late', async (t) => {
   const DAY = 86400;
   const LATE = '#fdfd96'; // pale: on the mark's ground it must change
   const rows = [{ time: 100, entry: { id: '1', name: 'First', locationId: '12', color: '#000000', message: 'The first day.' } }]
@@ -261,10 +262,10 @@ test('as designed: the rules are made before the first line; filling a day and s
       },
     })))
     .concat([{
-      // The colour member twice: the stored text's first names a colour
-      // already met, the entry takes the second.
+      // The colour member written with a blank, as JSON allows.
       time: DAY + 100 + COLOURS.length,
-      text: '{"color":"#000000",' + storedText({ id: '41', name: 'Twice', locationId: '12', color: LATE, message: `The last holds the ${WORD} word.` }).slice(1),
+      text: storedText({ id: '41', name: 'Late', locationId: '12', color: LATE, message: `The last holds the ${WORD} word.` })
+        .replace('"color":"', '"color": "'),
     }]);
   const opened = await openChatPage(session, {
     translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
@@ -281,14 +282,29 @@ test('as designed: the rules are made before the first line; filling a day and s
     COLOURS.length + 1, { timeout: 60000 });
   await chatSettled(page);
 
-  await t.test('the day of every colour in, no search: no rule added, every line in its own colour', async () => {
-    assert.ok(before > 0 && before <= COLOURS.length + 1, `rules made at the start: ${before}`);
-    assert.equal(await rules(), before);
+  await t.test('the day of every colour in, no search: no rule, every line in its own colour', async () => {
+    assert.equal(before, 0);
+    assert.equal(await rules(), 0);
     const lines = await readLines(page);
     assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.concat([LATE]).map(rgbOf));
   });
 
-  await t.test('searched: every marked word reads at 4.5:1 on its mark; one rule added, for the colour met late', async () => {
+  // The rules' count each time the page's style sheets change.
+  await page.evaluate(() => {
+    window.__ruleCounts = [];
+    const count = () => Array.from(document.styleSheets).flatMap((sheet) => Array.from(sheet.cssRules))
+      .filter((rule) => rule.cssText.includes('.chat_message[style=')).length;
+    const sheet = document.getElementById('legible_colours');
+    new MutationObserver(() => window.__ruleCounts.push(count())).observe(sheet, { childList: true, characterData: true, subtree: true });
+    const insert = CSSStyleSheet.prototype.insertRule;
+    CSSStyleSheet.prototype.insertRule = function () {
+      const at = insert.apply(this, arguments);
+      window.__ruleCounts.push(count());
+      return at;
+    };
+  });
+
+  await t.test('searched: every marked word reads at 4.5:1 on its mark; the rules made in one change, then one more for the colour met late', async () => {
     await page.fill('#search', WORD);
     await page.waitForFunction((q) => ViewState.current().query === q && !SearchField.pending(), WORD);
     await chatSettled(page);
@@ -297,7 +313,9 @@ test('as designed: the rules are made before the first line; filling a day and s
     assert.equal(marked.length, Math.ceil(COLOURS.length / 2) + 1);
     assert.deepEqual(marked.filter((l) => contrast(rgbOf(l.markColour), rgbOf(l.markGround)) < 4.5), []);
     assert.deepEqual(lines.map((l) => rgbOf(l.colour)), COLOURS.filter((c, i) => i % 2 === 0).concat([LATE]).map(rgbOf));
-    assert.equal((await rules()) - before, 1);
+    const counts = await page.evaluate(() => window.__ruleCounts);
+    assert.equal(counts.length, 2, `the sheet changed ${counts.length} times: ${counts}`);
+    assert.ok(counts[0] > 1 && counts[1] === counts[0] + 1, `rules after each change: ${counts}`);
   });
   assert.deepEqual(opened.errors, []);
   await opened.close();
