@@ -12,9 +12,9 @@
 // below the new ones, while the new first screen goes in above them and is
 // painted; then the next slice takes them all out in one step (or, while
 // the focus is in a new line, slices take them out from the end), before
-// the new lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE for
-// each line already shown, since part of its cost is the engine's own and
-// grows with them. The figures behind these choices: bench/README.md, "How
+// the new lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE
+// for each line already shown, since part of its cost is the engine's own
+// and grows with them. The figures behind these choices: bench/README.md, "How
 // the chat is filled".
 //
 // A fill may also start around one line (`showAround`): the first screen

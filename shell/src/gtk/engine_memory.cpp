@@ -11,7 +11,7 @@ namespace shell {
 // an all-days list of tens of thousands of items. So the strict mark stands
 // well above what a day or such a list needs (half of an 8 GiB limit) and
 // the caches still go above about 410 MiB; the engine's own collections
-// keep a reader who switches days within that. The check comes every 5 s
+// keep a reader who switches days under 600 MiB. The check comes every 5 s
 // (each check above a mark stops the page thread briefly); the process is
 // never killed. The figures: bench/README.md, "Memory of the web process".
 MemoryPressureSettings make_web_process_memory_settings() {
