@@ -10,10 +10,11 @@
 // is dear (more than `tuning.staleDeferUs` a line, timed on removals of
 // STALE_BATCH lines or more). There the previous lines stay, out of sight
 // below the new ones, while the new first screen goes in above them and is
-// painted; then slices of their own take them out from the end, before the
-// new lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE for
-// each line already shown, since part of its cost is the engine's own and
-// grows with them. The figures behind these choices: bench/README.md, "How
+// painted; then the next slice takes them all out in one step (or, while
+// the focus is in a new line, slices take them out from the end), before
+// the new lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE
+// for each line already shown, since part of its cost is the engine's own
+// and grows with them. The figures behind these choices: bench/README.md, "How
 // the chat is filled".
 //
 // A fill may also start around one line (`showAround`): the first screen
@@ -232,10 +233,12 @@ var ChatRenderer = (function () {
         function fillSlice(current) {
             if (fill !== current) return;
             if (current.stale > 0) {
-                var deadline = performance.now() + FILL_SLICE_MS;
-                do {
-                    takeOutStale(current, STALE_BATCH);
-                } while (current.stale > 0 && performance.now() < deadline);
+                if (!takeOutAllStale(current)) {
+                    var deadline = performance.now() + FILL_SLICE_MS;
+                    do {
+                        takeOutStale(current, STALE_BATCH);
+                    } while (current.stale > 0 && performance.now() < deadline);
+                }
                 void current.content.offsetHeight; // layout now, inside the slice
             } else {
                 // Around a line: below and above by turns.
@@ -489,6 +492,27 @@ var ChatRenderer = (function () {
     // top of an element inside it, whatever the scroll position.
     function offsetIn(scroller, element) {
         return element.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+    }
+
+    // Takes every stale line out in one step, the new lines (the first ones)
+    // put back as they were: the region emptied at once costs the engine far
+    // less than its lines taken out one by one (in WebKitGTK, some 40,000
+    // lines of a long list: 2 s against 35 s in slices). Not while the focus
+    // is in a new line, which moving it would lose. Whether it did.
+    function takeOutAllStale(current) {
+        var content = current.content;
+        var focus = document.activeElement;
+        if (current.shown > 0 && focus !== null && focus !== content && content.contains(focus)) return false;
+        var start = performance.now();
+        var removed = current.stale;
+        var fresh = document.createDocumentFragment();
+        for (var i = 0; i < current.shown && content.firstChild !== null; i++) fresh.appendChild(content.firstChild);
+        content.textContent = '';
+        content.appendChild(fresh);
+        current.stale = 0;
+        current.before = null;
+        if (removed >= STALE_BATCH) stale_us = smoothed(stale_us, (performance.now() - start) * 1000 / removed);
+        return true;
     }
 
     // Takes up to `count` stale lines out, from the end, and notes what that cost.

@@ -12,7 +12,7 @@
 //                   painted in the middle of the chat, and how far it moves
 //                   on screen while the day fills; plain: the whole day put
 //                   in at once and scrolled to the line
-//   back            -> the narrowed view painted at its scroll position;
+//   back            -> the narrowed view painted, its lines where they stood;
 //                   plain: the narrowed lines put in at once and scrolled
 //   query cost      a query with operators against a plain one of the same
 //                   length (the search and counts, ChatSearch.narrowing)
@@ -224,6 +224,15 @@
     await painted();
     await sleep(300);
     const saved = scroller.scrollTop;
+    // Where the line stands in the box: Back must put it there again. (The
+    // scroll position itself may differ by a few pixels where lines above
+    // it stand at a guessed height, skipped out of sight.)
+    const standing = () => {
+      const at = chat_view.positionOfRecord(record);
+      const shown = at < 0 ? null : chat_view.lineAt(at);
+      return shown === null ? NaN : shown.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
+    };
+    const stood = standing();
     const narrowed = records.filter((r) => { const e = DayIndex.entry(ix, r); return e !== null && String(e.id) === speaker; });
 
     let start = performance.now();
@@ -247,8 +256,10 @@
     await sleep(300);
     start = performance.now();
     ViewHistory.back();
-    await until(() => ViewState.current().line === '' && Math.abs(chat_view.scroller().scrollTop - saved) <= 2 &&
-      chat_view.lineAt(position) !== null, 60000);
+    await until(() => ViewState.current().line === '' && Math.abs(standing() - stood) <= 2, 60000).catch((error) => {
+      throw new Error(`${error.message} for Back at ${fraction}: line "${ViewState.current().line}", the line at ` +
+        `${standing()} px against ${stood}, scroll ${chat_view.scroller().scrollTop} against ${saved}`);
+    });
     await painted();
     const back = performance.now() - start;
     await until(() => !chatBusy());
