@@ -37,6 +37,7 @@ var ChatRenderer = (function () {
     var FILL_MAX_SLICE = 2000;
     var LONG_MAX_SLICE = 8000;    // for a long list (option `long`)
     var SHOWN_SHARE = 16;         // a slice adds at least 1/16 of the lines shown
+    var FLOOR_SLICE_MS = 400;     // but, with no line skipped, only as many as fit in this time
     var FILL_SLICE_MS = 25;
     var FILL_SKIPPING_SLICE_MS = 16; // when lines out of sight are skipped (ChatSkip)
     var FILL_MS_PER_LINE = 0.013;
@@ -268,7 +269,13 @@ var ChatRenderer = (function () {
                 var budget = skipping ? FILL_SKIPPING_SLICE_MS : FILL_SLICE_MS + current.shown * FILL_MS_PER_LINE;
                 current.slice = Math.round(Math.min(FILL_MAX_SLICE, Math.max(FILL_MIN_SLICE, budget / line_ms)));
             }
-            if (!above) current.slice = Math.max(current.slice, Math.min(max_slice, Math.round(current.shown / SHOWN_SHARE)));
+            if (!above) {
+                var floor = Math.min(max_slice, Math.round(current.shown / SHOWN_SHARE));
+                // Without skipping, no slice of the floor's holds the page
+                // longer than FLOOR_SLICE_MS: keys wait for the slice.
+                if (!skipping && line_ms > 0) floor = Math.min(floor, Math.round(FLOOR_SLICE_MS / line_ms));
+                current.slice = Math.max(current.slice, floor);
+            }
             var keep = above ? keepFrom(current) : null;
             var shown = current.shown;
             var take = above ? current.before_take : current.take;

@@ -328,3 +328,54 @@ test('a new choice is shown from its first line, however far the previous one wa
   assert.deepEqual(opened.errors, []);
   await opened.close();
 });
+
+// A long list's slices add at least a sixteenth of its lines; but where no
+// line is skipped and the lines are dear, no slice holds the page (and the
+// reader's keys) for much longer than 400 ms. The page's clock is made to
+// run 1 ms for each line the region holds, so that every line costs 1 ms.
+test('a long list fills in slices of a sixteenth of its lines, but no longer than 400 ms each where no line is skipped', async (t) => {
+  const rows = [];
+  for (let i = 0; i < 40; i++) rows.push({ time: 34 + i, entry: { id: '1', name: 'Ann', locationId: '12', color: '#000000', message: `line ${i}` } });
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  await waitForChat(opened.page);
+  const cases = [
+    ['cheap lines', 0, (slices) => Math.max(...slices.filter((s) => s.before >= 9600).map((s) => s.added)) >= 600],
+    ['lines of 1 ms each', 1, (slices) => slices.filter((s) => s.before >= 800).every((s) => s.added <= 440)],
+  ];
+  for (const [what, ms, fits] of cases) {
+    await t.test(what, async () => {
+      const slices = await opened.page.evaluate(async (lineMs) => {
+        const box = document.createElement('div');
+        box.style.cssText = 'height: 300px; width: 400px';
+        document.body.appendChild(box);
+        const bar = new SimpleBar(box);
+        const content = bar.getContentElement();
+        const now = performance.now.bind(performance);
+        performance.now = () => now() + lineMs * content.childElementCount;
+        const view = ChatRenderer.create(bar, null, () => {}, { long: true });
+        const seen = [];
+        const observer = new MutationObserver((records) => {
+          let added = 0;
+          for (const record of records) added += record.addedNodes.length;
+          seen.push({ before: content.childElementCount - added, added });
+        });
+        observer.observe(content, { childList: true });
+        const markups = [];
+        for (let i = 0; i < 16000; i++) markups.push(`line ${i}`);
+        view.showLines(markups, true);
+        await new Promise((resolve) => view.whenFilled(resolve));
+        observer.disconnect();
+        performance.now = now;
+        const result = { slices: seen, lines: content.childElementCount };
+        box.remove();
+        return result;
+      }, ms);
+      assert.equal(slices.lines, 16000);
+      assert.ok(fits(slices.slices), JSON.stringify(slices.slices.map((s) => [s.before, s.added])));
+    });
+  }
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});

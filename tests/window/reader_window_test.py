@@ -346,12 +346,15 @@ class LeftOffTest(ReaderCase):
         self.assertEqual(host.get("page")["day"], "12", "the note does nothing until chosen")
         print("the note: %s" % host.shot("reader_note.png"))
 
-        # Chosen with the keys: Tab to the note's button, Enter.
+        # Chosen with the keys: Tab to the note's button, Enter. One Tab at a
+        # time, each awaited: the report comes every 250 ms, and a Tab pressed
+        # before it shows the last one's move goes past the button.
         for _ in range(60):
-            if host.get("page")["active"] == "continue_button":
+            page = host.get("page")
+            if page["active"] == "continue_button":
                 break
             host.key("Tab")
-            time.sleep(0.15)
+            host.page(lambda p, moves=page["focus_moves"]: p["focus_moves"] > moves, timeout=10)
         self.assertEqual(host.get("page")["active"], "continue_button")
         host.key("Return")
         back = host.page(lambda p: p["day"] == "15" and p["player"] == left["player"] and p["lines"] == len(shown) and

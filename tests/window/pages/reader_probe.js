@@ -37,6 +37,10 @@
     return { text: element.textContent.slice(0, 160), offset: Math.round(element.getBoundingClientRect().top - area.top) };
   }
 
+  // How often the focus has moved, so that a test can await each key's move.
+  let focus_moves = 0;
+  document.addEventListener('focusin', () => { focus_moves++; });
+
   function activeName() {
     const active = document.activeElement;
     if (!active) return '';
@@ -80,7 +84,7 @@
       status: text(select('reader_status')),
       note: select('continue_note').hidden ? '' : text(select('continue_button')),
       save_dialog: !!dialog && !dialog.hidden,
-      active: activeName(), in_chat: chat.contains(document.activeElement),
+      active: activeName(), focus_moves, in_chat: chat.contains(document.activeElement),
     };
   }
 
