@@ -6,19 +6,19 @@
 // in order.
 //
 // The lines of the previous call are taken out at once, in one step, unless
-// they are many (`tuning.staleDeferLines` or more: a whole day, a long list;
-// taking out 21,000 items of a list cost Chromium some 150 ms) or that call
-// was still being filled on an engine where taking lines out is dear (more
-// than `tuning.staleDeferUs` a line, timed on removals of STALE_BATCH lines
-// or more). Then the previous lines stay, out of sight below the new ones,
+// they are many (`tuning.staleDeferLines` or more: a whole day, a long list)
+// and no lines are skipped out of sight (ChatSkip), or that call was still
+// being filled on an engine where taking lines out is dear (more than
+// `tuning.staleDeferUs` a line, timed on removals of STALE_BATCH lines or
+// more). Then the previous lines stay, out of sight below the new ones,
 // while the new first screen goes in above them and is painted (if the new
 // lines do not reach below the region's visible bottom, the previous ones
 // go at once after all: they would show); then the next slice takes them
 // all out in one step (or, while the focus is in a new line, slices take
-// them out from the end), before the new lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE
-// for each line already shown, since part of its cost is the engine's own
-// and grows with them. The figures behind these choices: bench/README.md, "How
-// the chat is filled".
+// them out from the end), before the new lines go on. A slice may take
+// FILL_SLICE_MS plus FILL_MS_PER_LINE for each line already shown, since
+// part of its cost is the engine's own and grows with them. The figures
+// behind these choices: bench/README.md, "How the chat is filled".
 //
 // A fill may also start around one line (`showAround`): the first screen
 // holds the lines just before and after it, scrolled so that the line stands
@@ -136,9 +136,11 @@ var ChatRenderer = (function () {
                 done: false, before_done: true, turn: 0, keep: null,
                 slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, above_ms: 0, frame: 0, timer: 0,
             };
-            // (Not where lines out of sight are skipped: there, lines put in
-            // above them make the engine look at every one of them again.)
-            var many = next.stale >= tuning.staleDeferLines && !(skip && skip.active());
+            // (Not where the new chat's lines out of sight are skipped: the
+            // rules would apply to the previous lines too, and lines put in
+            // above them make the engine look at every one of them again:
+            // 23 s for a day of 8,402 lines in Chromium.)
+            var many = next.stale >= tuning.staleDeferLines && !(skip && skip.willSkip());
             if (!many && (!interrupted || stale_us <= tuning.staleDeferUs)) {
                 takeOutStale(next, next.stale);
             }
