@@ -6,19 +6,20 @@
 // in order.
 //
 // The lines of the previous call are taken out at once, in one step, unless
-// they are many (`tuning.staleDeferLines` or more: a whole day, a long list)
-// and no lines are skipped out of sight (ChatSkip), or that call was still
-// being filled on an engine where taking lines out is dear (more than
-// `tuning.staleDeferUs` a line, timed on removals of STALE_BATCH lines or
-// more). Then the previous lines stay, out of sight below the new ones,
-// while the new first screen goes in above them and is painted (if the new
-// lines do not reach below the region's visible bottom, the previous ones
-// go at once after all: they would show); then the next slice takes them
-// all out in one step (or, while the focus is in a new line, slices take
-// them out from the end), before the new lines go on. A slice may take
-// FILL_SLICE_MS plus FILL_MS_PER_LINE for each line already shown, since
-// part of its cost is the engine's own and grows with them. The figures
-// behind these choices: bench/README.md, "How the chat is filled".
+// they are the many lines of a long list (option `long`: at least
+// `tuning.staleDeferLines`) and no lines are skipped out of sight
+// (ChatSkip), or that call was still being filled on an engine where taking
+// lines out is dear (more than `tuning.staleDeferUs` a line, timed on
+// removals of STALE_BATCH lines or more). Then the previous lines stay, out
+// of sight below the new ones, while the new first screen goes in above
+// them and is painted (if the new lines do not reach below the region's
+// visible bottom, the previous ones go at once after all: they would show);
+// then the next slice takes them all out in one step (or, while the focus
+// is in a new line, slices take them out from the end), before the new
+// lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE for
+// each line already shown, since part of its cost is the engine's own and
+// grows with them. The figures behind these choices: bench/README.md, "How
+// the chat is filled".
 //
 // A fill may also start around one line (`showAround`): the first screen
 // holds the lines just before and after it, scrolled so that the line stands
@@ -99,7 +100,8 @@ var ChatRenderer = (function () {
         // at least a share of the lines shown, and a fill has a few dozen
         // slices however long it is. A list of tens of thousands of lines
         // (option `long`) may take bigger slices than a day's chat.
-        var max_slice = options && options.long ? LONG_MAX_SLICE : FILL_MAX_SLICE;
+        var long_list = Boolean(options && options.long);
+        var max_slice = long_list ? LONG_MAX_SLICE : FILL_MAX_SLICE;
         var fill = null;   // the fill in progress
         var lines = null;  // the lines of the last call: { content, head (records above the first, nearest first), tail, stale }
         var filled = [];   // callbacks waiting for the end of the fill in progress
@@ -140,7 +142,7 @@ var ChatRenderer = (function () {
             // rules would apply to the previous lines too, and lines put in
             // above them make the engine look at every one of them again:
             // 23 s for a day of 8,402 lines in Chromium.)
-            var many = next.stale >= tuning.staleDeferLines && !(skip && skip.willSkip());
+            var many = long_list && next.stale >= tuning.staleDeferLines && !(skip && skip.willSkip());
             if (!many && (!interrupted || stale_us <= tuning.staleDeferUs)) {
                 takeOutStale(next, next.stale);
             }

@@ -134,35 +134,38 @@ test('a choice made while a day is being filled: only its lines, once each, in o
   await opened.close();
 });
 
-// Many lines (a whole day, a long list) are dear to take out: where lines
-// out of sight are not skipped, they stay below the new first screen while
-// it is painted, and the next slice takes them out; but not where the new
-// lines are too few to hide them. A fill around a line keeps the line still,
-// and the last line stands no lower than the lines allow.
-test('the many lines of a whole region go after the new first screen, unless they would show', async (t) => {
+// The many lines of a long list are dear to take out: where lines out of
+// sight are not skipped, they stay below the new first screen while it is
+// painted, and the next slice takes them out; but not where the new lines
+// are too few to hide them, nor in a day's chat (there a whole day goes at
+// once, so that the clicks that follow do not wait for it). A fill around a
+// line keeps the line still, and the last line stands no lower than the
+// lines allow.
+test('the many lines of a long list go after the new first screen, unless they would show', async (t) => {
   const rows = [{ time: 34, entry: { id: '1', name: 'Ann', locationId: '12', color: '#000000', message: 'line' } }];
   const opened = await openChatPage(session, {
     translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
   });
   await waitForChat(opened.page);
-  // [what, the new lines (their count), the line a fill starts around (or
-  // none), whether the previous lines stay at first]
+  // [what, a long list or not, the new lines (their count), the line a fill
+  // starts around (or none), whether the previous lines stay at first]
   const cases = [
-    ['a long chat after another', 2500, null, true],
-    ['a short chat after a long one', 5, null, false],
-    ['around a line in the middle', 2500, 1250, true],
-    ['around the last line', 2500, 2499, false],
+    ['a long list after another', true, 2500, null, true],
+    ['a short list after a long one', true, 5, null, false],
+    ['around a line in the middle', true, 2500, 1250, true],
+    ['around the last line', true, 2500, 2499, false],
+    ['a chat after another', false, 2500, null, false],
   ];
-  for (const [what, count, at, stays] of cases) {
+  for (const [what, long, count, at, stays] of cases) {
     await t.test(what, async () => {
-      const state = await opened.page.evaluate(async ([count, at]) => {
+      const state = await opened.page.evaluate(async ([long, count, at]) => {
         const box = document.createElement('div');
         box.style.cssText = 'height: 300px; width: 400px';
         document.body.appendChild(box);
         const bar = new SimpleBar(box);
         const content = bar.getContentElement();
         const scroller = bar.getScrollElement();
-        const view = ChatRenderer.create(bar, null, () => {}, {});
+        const view = ChatRenderer.create(bar, null, () => {}, { long });
         const filled = () => new Promise((resolve) => view.whenFilled(resolve));
         const old = [];
         for (let i = 0; i < 3000; i++) old.push(`old ${i}`);
@@ -200,7 +203,7 @@ test('the many lines of a whole region go after the new first screen, unless the
         };
         box.remove();
         return result;
-      }, [count, at]);
+      }, [long, count, at]);
       const expected = Array.from({ length: count }, (_, i) => `new ${i}`);
       assert.deepEqual(state.lines, expected, 'the new lines, once each, in order');
       assert.equal(state.old > 0, stays, `previous lines there at first: ${state.old}`);
