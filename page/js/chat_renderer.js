@@ -5,16 +5,20 @@
 // progress: only the lines of the last call end up in the region, once each,
 // in order.
 //
-// The lines of the previous call are taken out at once, in one step, except
-// while that call was still being filled on an engine where taking lines out
-// is dear (more than `tuning.staleDeferUs` a line, timed on removals of
-// STALE_BATCH lines or more). There the previous lines stay, out of sight
-// below the new ones, while the new first screen goes in above them and is
-// painted; then the next slice takes them all out in one step (or, while
-// the focus is in a new line, slices take them out from the end), before
-// the new lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE
-// for each line already shown, since part of its cost is the engine's own
-// and grows with them. The figures behind these choices: bench/README.md, "How
+// The lines of the previous call are taken out at once, in one step, unless
+// they are the many lines of a long list (option `long`: at least
+// `tuning.staleDeferLines`) and no lines are skipped out of sight
+// (ChatSkip), or that call was still being filled on an engine where taking
+// lines out is dear (more than `tuning.staleDeferUs` a line, timed on
+// removals of STALE_BATCH lines or more). Then the previous lines stay, out
+// of sight below the new ones, while the new first screen goes in above
+// them and is painted (if the new lines do not reach below the region's
+// visible bottom, the previous ones go at once after all: they would show);
+// then the next slice takes them all out in one step (or, while the focus
+// is in a new line, slices take them out from the end), before the new
+// lines go on. A slice may take FILL_SLICE_MS plus FILL_MS_PER_LINE for
+// each line already shown, since part of its cost is the engine's own and
+// grows with them. The figures behind these choices: bench/README.md, "How
 // the chat is filled".
 //
 // A fill may also start around one line (`showAround`): the first screen
@@ -45,9 +49,10 @@ var ChatRenderer = (function () {
     var AROUND_BEFORE_LINES = 15; // lines above the line a fill starts around, in its first screen
     var STALE_BATCH = 300;        // stale lines taken out between two looks at the clock; fewer are not timed
 
-    // Settings a test may change: the cost of taking out a line (us) above
-    // which an interrupted fill leaves its lines for later slices.
-    var tuning = { staleDeferUs: 8 };
+    // Settings a test may change: how many lines a call leaves for later
+    // slices, and the cost of taking out a line (us) above which an
+    // interrupted fill leaves its lines for them whatever their number.
+    var tuning = { staleDeferLines: 2000, staleDeferUs: 8 };
 
     // What taking out a line costs on this engine, in us (a running average
     // over every timed removal), 0 before any.
@@ -95,7 +100,8 @@ var ChatRenderer = (function () {
         // at least a share of the lines shown, and a fill has a few dozen
         // slices however long it is. A list of tens of thousands of lines
         // (option `long`) may take bigger slices than a day's chat.
-        var max_slice = options && options.long ? LONG_MAX_SLICE : FILL_MAX_SLICE;
+        var long_list = Boolean(options && options.long);
+        var max_slice = long_list ? LONG_MAX_SLICE : FILL_MAX_SLICE;
         var fill = null;   // the fill in progress
         var lines = null;  // the lines of the last call: { content, head (records above the first, nearest first), tail, stale }
         var filled = [];   // callbacks waiting for the end of the fill in progress
@@ -132,7 +138,14 @@ var ChatRenderer = (function () {
                 done: false, before_done: true, turn: 0, keep: null,
                 slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, above_ms: 0, frame: 0, timer: 0,
             };
-            if (!interrupted || stale_us <= tuning.staleDeferUs) takeOutStale(next, next.stale);
+            // (Not where the new chat's lines out of sight are skipped: the
+            // rules would apply to the previous lines too, and lines put in
+            // above them make the engine look at every one of them again:
+            // 23 s for a day of 8,402 lines in Chromium.)
+            var many = long_list && next.stale >= tuning.staleDeferLines && !(skip && skip.willSkip());
+            if (!many && (!interrupted || stale_us <= tuning.staleDeferUs)) {
+                takeOutStale(next, next.stale);
+            }
             lines = { content: content, head: [], tail: [], next: next };
             scrollHome();
             if (skip) {
@@ -161,6 +174,11 @@ var ChatRenderer = (function () {
                         } while (!part.done && above < AROUND_BEFORE_LINES);
                         next.before_done = part.done;
                         placeLine(next, lines.head.length, place);
+                    }
+                    if (next.stale > 0 && !reachesBottom(next)) {
+                        // The previous lines would show below the new ones.
+                        takeOutStale(next, next.stale);
+                        if (before_take !== null) placeLine(next, lines.head.length, place);
                     }
                     if (!next.done || !next.before_done || next.stale > 0) {
                         fill = next;
@@ -213,6 +231,15 @@ var ChatRenderer = (function () {
                 position += slice.length;
                 return { markups: slice, plain: plain === true, done: position >= markups.length };
             });
+        }
+
+        // Whether the new lines reach the region's visible bottom (or the
+        // region is not on show), so that what stands below them is out of sight.
+        function reachesBottom(current) {
+            var last = current.shown > 0 ? current.content.children[current.shown - 1] : null;
+            var area = bar.getScrollElement().getBoundingClientRect();
+            if (area.height === 0) return true;
+            return last !== null && last.getBoundingClientRect().bottom >= area.bottom;
         }
 
         // A new choice shows from its first line, wherever the previous one

@@ -150,6 +150,12 @@ var ChatSkip = (function () {
             return skip !== null && !skip.off;
         }
 
+        // Whether the next chat reset in this region will have its lines
+        // skipped (the rules then apply at once to whatever the region holds).
+        function willSkip() {
+            return skip !== null && !engine.refused;
+        }
+
         // Notes what a slice cost: `added` lines in `spent` ms, with `shown`
         // lines in at its end. The early slices of a chat set what a line
         // costs on its own; what a later slice costs beyond its lines at that
@@ -197,7 +203,7 @@ var ChatSkip = (function () {
             write();
         }
 
-        return { begin: begin, reset: reset, hold: hold, active: active, noteSlice: noteSlice, lines: lines };
+        return { begin: begin, reset: reset, hold: hold, active: active, willSkip: willSkip, noteSlice: noteSlice, lines: lines };
     }
 
     return { create: create };

@@ -115,7 +115,10 @@ test('a choice made while a day is being filled: only its lines, once each, in o
     ['taken out later, the new lines being added', -1, 'adding'],
   ];
   for (const [how, deferUs, when] of rounds) {
-    await page.evaluate((us) => { ChatRenderer.tuning.staleDeferUs = us === null ? Infinity : us; }, Number.isFinite(deferUs) ? deferUs : null);
+    await page.evaluate((us) => {
+      ChatRenderer.tuning.staleDeferUs = us === null ? Infinity : us;
+      ChatRenderer.tuning.staleDeferLines = Infinity;
+    }, Number.isFinite(deferUs) ? deferUs : null);
     for (const [what, first, firstKey, second, key] of cases) {
       await t.test(`${what} (the previous lines ${how})`, async () => {
         const state = await interrupt(page, first, second, when, expected[firstKey]);
@@ -125,6 +128,93 @@ test('a choice made while a day is being filled: only its lines, once each, in o
         assert.deepEqual(await chatMarkup(page), expected[key]);
       });
     }
+  }
+  await page.evaluate(() => { ChatRenderer.tuning.staleDeferUs = 8; ChatRenderer.tuning.staleDeferLines = 2000; });
+  assert.deepEqual(opened.errors, []);
+  await opened.close();
+});
+
+// The many lines of a long list are dear to take out: where lines out of
+// sight are not skipped, they stay below the new first screen while it is
+// painted, and the next slice takes them out; but not where the new lines
+// are too few to hide them, nor in a day's chat (there a whole day goes at
+// once, so that the clicks that follow do not wait for it). A fill around a
+// line keeps the line still, and the last line stands no lower than the
+// lines allow.
+test('the many lines of a long list go after the new first screen, unless they would show', async (t) => {
+  const rows = [{ time: 34, entry: { id: '1', name: 'Ann', locationId: '12', color: '#000000', message: 'line' } }];
+  const opened = await openChatPage(session, {
+    translate: { body: TRANSLATION }, locations: { body: LOCATIONS }, history: { body: historyTable(rows) },
+  });
+  await waitForChat(opened.page);
+  // [what, a long list or not, the new lines (their count), the line a fill
+  // starts around (or none), whether the previous lines stay at first]
+  const cases = [
+    ['a long list after another', true, 2500, null, true],
+    ['a short list after a long one', true, 5, null, false],
+    ['around a line in the middle', true, 2500, 1250, true],
+    ['around the last line', true, 2500, 2499, false],
+    ['a chat after another', false, 2500, null, false],
+  ];
+  for (const [what, long, count, at, stays] of cases) {
+    await t.test(what, async () => {
+      const state = await opened.page.evaluate(async ([long, count, at]) => {
+        const box = document.createElement('div');
+        box.style.cssText = 'height: 300px; width: 400px';
+        document.body.appendChild(box);
+        const bar = new SimpleBar(box);
+        const content = bar.getContentElement();
+        const scroller = bar.getScrollElement();
+        const view = ChatRenderer.create(bar, null, () => {}, { long });
+        const filled = () => new Promise((resolve) => view.whenFilled(resolve));
+        const old = [];
+        for (let i = 0; i < 3000; i++) old.push(`old ${i}`);
+        view.showLines(old, true);
+        await filled();
+        const fresh = [];
+        for (let i = 0; i < count; i++) fresh.push(`new ${i}`);
+        const part = (from, n, step) => {
+          const markups = [];
+          let i = from;
+          while (markups.length < n && i >= 0 && i < count) { markups.push(fresh[i]); i += step; }
+          return { markups: step > 0 ? markups : markups.slice().reverse(), plain: true, done: i < 0 || i >= count, next: i };
+        };
+        let below = at;
+        let above = at === null ? 0 : at - 1;
+        if (at === null) view.showLines(fresh, true);
+        else {
+          view.showAround({
+            after: (n) => { const p = part(below, n, 1); below = p.next; return p; },
+            before: (n) => { const p = part(above, n, -1); above = p.next; return p; },
+          }, { centre: true });
+        }
+        const texts = () => Array.from(content.children, (line) => line.textContent);
+        const first = texts();
+        const lineTop = () => {
+          const line = Array.from(content.children).find((l) => l.textContent === `new ${at}`);
+          return line.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
+        };
+        const placed = at === null ? 0 : lineTop();
+        await filled();
+        const result = {
+          leading: first.findIndex((text) => text.startsWith('old')), old: first.filter((text) => text.startsWith('old')).length,
+          firstNew: first.filter((text) => text.startsWith('new')).length, lines: texts(), placed, moved: at === null ? 0 : lineTop() - placed,
+          middle: scroller.clientHeight / 2, bottom: scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight,
+        };
+        box.remove();
+        return result;
+      }, [long, count, at]);
+      const expected = Array.from({ length: count }, (_, i) => `new ${i}`);
+      assert.deepEqual(state.lines, expected, 'the new lines, once each, in order');
+      assert.equal(state.old > 0, stays, `previous lines there at first: ${state.old}`);
+      if (stays) {
+        assert.equal(state.old, 3000);
+        assert.equal(state.leading, state.firstNew, 'the previous lines below the new ones');
+      }
+      if (at === 1250) assert.ok(Math.abs(state.moved) <= 1, `the line moved by ${state.moved} px`);
+      if (at === 1250) assert.ok(Math.abs(state.placed - state.middle) < 20, `the line at ${state.placed}, the middle at ${state.middle}`);
+      if (at === 2499) assert.ok(state.bottom < 1, 'the last line at the bottom, as far as the lines allow');
+    });
   }
   assert.deepEqual(opened.errors, []);
   await opened.close();
