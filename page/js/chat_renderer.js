@@ -138,10 +138,11 @@ var ChatRenderer = (function () {
                 done: false, before_done: true, turn: 0, keep: null,
                 slice: FILL_FIRST_SLICE, shown: 0, line_ms: 0, above_ms: 0, frame: 0, timer: 0,
             };
-            // (Not where the new chat's lines out of sight are skipped: the
-            // rules would apply to the previous lines too, and lines put in
-            // above them make the engine look at every one of them again:
-            // 23 s for a day of 8,402 lines in Chromium.)
+            // A long list's many lines stay for later, but not where the new
+            // chat's lines out of sight are skipped: the rules would apply
+            // to the previous lines too, and lines put in above them make the
+            // engine look at every one of them again (23 s for a day of
+            // 8,402 lines in Chromium).
             var many = long_list && next.stale >= tuning.staleDeferLines && !(skip && skip.willSkip());
             if (!many && (!interrupted || stale_us <= tuning.staleDeferUs)) {
                 takeOutStale(next, next.stale);

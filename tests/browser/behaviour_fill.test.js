@@ -129,7 +129,6 @@ test('a choice made while a day is being filled: only its lines, once each, in o
       });
     }
   }
-  await page.evaluate(() => { ChatRenderer.tuning.staleDeferUs = 8; ChatRenderer.tuning.staleDeferLines = 2000; });
   assert.deepEqual(opened.errors, []);
   await opened.close();
 });
